@@ -10,17 +10,18 @@ class QWidget;
 class ListBox;
 class ComboBox;
 
-// Start-up, the session state the windows share, and the shared procedures.
+// The session state the windows share, and the shared procedures. The
+// start-up (Main) is in app/Startup.h, above the windows.
 namespace modAdmin {
 
 // The one database connection, opened by Main and kept to the end.
-inline data::Connection DbConnection;
+extern data::Connection DbConnection;
 // exeCode and exeRole of the logged-in user; 0 and "" before login.
-inline qint16 CurrentExeCode = 0;
-inline QString CurrentRole;
+extern qint16 CurrentExeCode;
+extern QString CurrentRole;
 // Hand-over slots between the enquiry register and the windows it opens.
-inline bool FromEnquiryRegister = false;
-inline QPointer<ListBox> EnquiryClientList;
+extern bool FromEnquiryRegister;
+extern QPointer<ListBox> EnquiryClientList;
 
 // The folder that holds the program (without a trailing separator). Tests
 // may point it elsewhere.
@@ -48,9 +49,5 @@ void FillCombo(ComboBox* combo, const QString& sql);
 // the ending with a handler of their own.
 void EndProgram(int exitCode = 0);
 void SetEndHandler(std::function<void(int)> handler);
-
-// The entry point: opens the database, shows the splash and the login
-// window. Returns false (after reporting) when the database cannot be opened.
-bool Main();
 
 } // namespace modAdmin

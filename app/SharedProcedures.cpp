@@ -4,12 +4,19 @@
 #include "ui/ComboBox.h"
 #include "ui/Convert.h"
 #include "ui/Grid.h"
+#include "ui/ListBox.h"
 #include "ui/MaskEdBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
 namespace modAdmin {
+
+data::Connection DbConnection;
+qint16 CurrentExeCode = 0;
+QString CurrentRole;
+bool FromEnquiryRegister = false;
+QPointer<ListBox> EnquiryClientList;
 
 void ClearControls(QWidget* window)
 {

@@ -1,4 +1,4 @@
-#include "app/ModAdmin.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 

@@ -136,10 +136,10 @@ inline void RunStatusOperations(Harness& h)
                 empty->grdView->setColWidth(0, 0);
                 ShowModal(empty);
             });
-            if (QDialog* empty = LastShownModal())
+            if (QWidget* empty = LastShownModal())
                 empty->close();
             windows::Settle();
-            QDialog* before = LastShownModal();
+            QWidget* before = LastShownModal();
             windows::TimeAction(fill, [&] { w->grdStatus_DblClick(); });
             frmViewHistory* shown = LastShownModal() != before
                                         ? qobject_cast<frmViewHistory*>(LastShownModal())

@@ -306,7 +306,7 @@ void TestLogin::mainWindowOpensWindows()
         else
             QVERIFY(main.findChild<Toolbar*>(QStringLiteral("tbrKorvane"))->clickButton(toolbarKey));
         QCOMPARE(windows.shown().size(), 1);
-        QDialog* opened = windows.last();
+        QWidget* opened = windows.last();
         QCOMPARE(opened->objectName(), window);
         QVERIFY(opened->isModal() || opened->isVisible());
         if (auto* exe = qobject_cast<frmMstMarketingExecutive*>(opened))

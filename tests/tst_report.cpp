@@ -126,7 +126,7 @@ void TestReport::badLayouts()
 void TestReport::missingLayoutNamesTheFile()
 {
     TestDb t;
-    ReportControl report;
+    ReportControl report(modAdmin::DbConnection);
     const QString path = t.folder() + QStringLiteral("/rptEnquiryStatus.rpt");
     report.setReportFileName(path);
     try {
@@ -145,7 +145,7 @@ void TestReport::unknownFieldNamesTheFileAndColumn()
     const QString path = t.folder() + QStringLiteral("/r.rpt");
     writeFile(path,
               "table = rptEnquiryStatus\norder = No\ncolumn = Who | Clientname | 30 | left\n");
-    ReportControl report;
+    ReportControl report(modAdmin::DbConnection);
     report.setReportFileName(path);
     try {
         report.load();
@@ -166,7 +166,7 @@ void TestReport::rowsRenderInOrderWithPageFrame()
     insertRow(t, 1, QStringLiteral("O'Brien Stores"));
     insertRow(t, 2, QStringLiteral("Beta Systems"));
 
-    ReportControl report;
+    ReportControl report(modAdmin::DbConnection);
     report.setReportFileName(shippedLayout());
     report.setParameter(QStringLiteral("Filter"), QStringLiteral("Date of Origin"));
     report.setParameter(QStringLiteral("From"), QStringLiteral("01/Jan/2024"));
@@ -216,7 +216,7 @@ void TestReport::manyRowsGiveNumberedPagesWithHeadings()
                                   .arg(i));
         tx.commit();
     }
-    ReportControl report;
+    ReportControl report(modAdmin::DbConnection);
     report.setReportFileName(shippedLayout());
     const QString pdf = t.folder() + QStringLiteral("/many.pdf");
     const int pages = report.renderToPdf(pdf);
@@ -252,7 +252,7 @@ void TestReport::emptyTableGivesEmptyReport()
     TestDb t;
     insertRow(t, 1, QStringLiteral("Stale"));
     t.exec(QStringLiteral("DELETE FROM rptEnquiryStatus"));
-    ReportControl report;
+    ReportControl report(modAdmin::DbConnection);
     report.setReportFileName(shippedLayout());
     QVERIFY(report.load().rows.isEmpty());
     const QString pdf = t.folder() + QStringLiteral("/empty.pdf");
@@ -271,7 +271,7 @@ void TestReport::fileDestinationWritesPdfWithoutDialog()
     insertRow(t, 1, QStringLiteral("Alpha"));
     const QString layout = t.folder() + QStringLiteral("/small.rpt");
     writeFile(layout, kMinimalLayout);
-    ReportControl report;
+    ReportControl report(modAdmin::DbConnection);
     report.setReportFileName(layout);
     report.setDestination(ReportControl::Destination::File);
     report.setPrintFileName(t.folder() + QStringLiteral("/no/such/folder/out.pdf"));

@@ -1,6 +1,7 @@
 // Start-up (Main), ClearControls and FillCombo.
 #include "TestDb.h"
 #include "app/ModAdmin.h"
+#include "app/Startup.h"
 #include "data/Recordset.h"
 #include "screens/session/frmLogin.h"
 #include "screens/session/frmSplash.h"

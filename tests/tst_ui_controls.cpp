@@ -621,7 +621,7 @@ void TestUiControls::toLong()
 void TestUiControls::modalRecorder()
 {
     QString seenTitle;
-    Modal::Recorder windows([&](QDialog* d) {
+    Modal::Recorder windows([&](QWidget* d) {
         seenTitle = d->windowTitle();
         d->close();
     });

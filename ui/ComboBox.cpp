@@ -126,13 +126,6 @@ void ComboBox::setListIndex(int index)
 
 void ComboBox::keyPressEvent(QKeyEvent* event)
 {
-    int code = KeyAscii(event);
-    if (code != KeyCode::None) {
-        emit keyPress(code);
-        if (code == KeyCode::None) {
-            event->accept();
-            return;
-        }
-    }
-    QComboBox::keyPressEvent(event);
+    if (!DiscardedByKeyPress(event, [this](int& code) { emit keyPress(code); }))
+        QComboBox::keyPressEvent(event);
 }

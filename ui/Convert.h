@@ -1,23 +1,17 @@
 #pragma once
 
+#include "data/Error.h"
+
 #include <QString>
 #include <QVariant>
-#include <stdexcept>
 
 namespace ui {
 
 // A value that could not be converted to the number a handler needs.
 // Handlers with an error report show description() like a database error.
-class ConversionError : public std::runtime_error {
+class ConversionError : public data::Error {
 public:
-    explicit ConversionError(const QString& description)
-        : std::runtime_error(description.toStdString()), m_description(description)
-    {
-    }
-    const QString& description() const { return m_description; }
-
-private:
-    QString m_description;
+    using data::Error::Error;
 };
 
 // A field value or text as a 32-bit / 16-bit signed integer: whole numbers

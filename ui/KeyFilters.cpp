@@ -58,7 +58,7 @@ void MoveFocusTo(QWidget* target)
 {
     if (target && target->isVisible() && target->isEnabled() &&
         target->focusPolicy() != Qt::NoFocus)
-        target->setFocus(Qt::OtherFocusReason);
+        target->setFocus(Qt::TabFocusReason);
 }
 
 KeyHandler::KeyHandler(QWidget* control, KeyHandling handling)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
 
-class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -42,8 +42,26 @@ QString ProperCase(const QString& text);
 void ApplyProperCase(QLineEdit* field);
 
 // Gives target the focus when it can take it (shown, enabled, focusable);
-// otherwise the focus stays where it is. A button is only focused.
+// otherwise the focus stays where it is. A button is only focused. The
+// focus arrives as by the Tab key: a text field's text is selected, so that
+// typing replaces it, and a masked field puts its cursor on its first
+// position.
 void MoveFocusTo(QWidget* target);
+
+// The key-press event of a control that reports its keys: keyPress gets the
+// key's code and may set it to 0. True when the key was so discarded; the
+// control then leaves it alone.
+template <class KeyPress> bool DiscardedByKeyPress(QKeyEvent* event, KeyPress&& keyPress)
+{
+    int code = KeyAscii(event);
+    if (code == KeyCode::None)
+        return false;
+    keyPress(code);
+    if (code != KeyCode::None)
+        return false;
+    event->accept();
+    return true;
+}
 
 // What a control does with its key presses, in this order: before (every
 // character key), the filter, and on Enter: proper case, onEnter, then the

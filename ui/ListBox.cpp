@@ -337,15 +337,8 @@ QString ListBox::list(int index) const
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
-    int code = KeyAscii(event);
-    if (code != KeyCode::None) {
-        emit keyPress(code);
-        if (code == KeyCode::None) {
-            event->accept();
-            return;
-        }
-    }
-    QListView::keyPressEvent(event);
+    if (!DiscardedByKeyPress(event, [this](int& code) { emit keyPress(code); }))
+        QListView::keyPressEvent(event);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event)

@@ -17,13 +17,6 @@ void MaskEdBox::setText(const QString& text)
 
 void MaskEdBox::keyPressEvent(QKeyEvent* event)
 {
-    int code = KeyAscii(event);
-    if (code != KeyCode::None) {
-        emit keyPress(code);
-        if (code == KeyCode::None) {
-            event->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(event);
+    if (!DiscardedByKeyPress(event, [this](int& code) { emit keyPress(code); }))
+        QLineEdit::keyPressEvent(event);
 }

@@ -1,25 +1,60 @@
 #include "ui/Modal.h"
 
+#include <QEvent>
+#include <QEventLoop>
+
 namespace {
 Modal::Recorder* g_recorder = nullptr;
-QPointer<QDialog> g_lastShown;
+QPointer<QWidget> g_lastShown;
+
+// Ends a modal loop when its window is hidden (closed) or deleted.
+class EndOnHide : public QObject {
+public:
+    EndOnHide(QWidget* window, QEventLoop* loop) : QObject(window), m_loop(loop)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* m_loop;
+};
 } // namespace
 
-int ShowModal(QDialog* dialog)
+int ShowModal(QWidget* window)
 {
-    if (!dialog)
+    if (!window)
         return QDialog::Rejected;
-    if (!g_recorder)
-        return dialog->exec();
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (!g_recorder) {
+        if (dialog)
+            return dialog->exec();
+        // Another kind of window (the main window) is made application
+        // modal and waited for in a loop of its own.
+        QEventLoop loop;
+        window->setWindowModality(Qt::ApplicationModal);
+        new EndOnHide(window, &loop); // owned by the window
+        QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+        window->show();
+        loop.exec(QEventLoop::DialogExec);
+        return QDialog::Rejected;
+    }
 
-    QPointer<QDialog> guard(dialog);
-    g_lastShown = dialog;
-    dialog->show();
-    g_recorder->record(dialog);
-    return guard ? guard->result() : int(QDialog::Rejected);
+    QPointer<QWidget> guard(window);
+    g_lastShown = window;
+    window->show();
+    g_recorder->record(window);
+    if (auto* d = qobject_cast<QDialog*>(guard.data()))
+        return d->result();
+    return QDialog::Rejected;
 }
 
-QDialog* LastShownModal()
+QWidget* LastShownModal()
 {
     return g_lastShown.data();
 }
@@ -36,11 +71,11 @@ Recorder::~Recorder()
     g_recorder = m_previous;
 }
 
-void Recorder::record(QDialog* dialog)
+void Recorder::record(QWidget* window)
 {
-    m_shown.append(dialog);
+    m_shown.append(window);
     if (m_onShown)
-        m_onShown(dialog);
+        m_onShown(window);
 }
 
 } // namespace Modal

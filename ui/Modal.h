@@ -6,14 +6,15 @@
 #include <functional>
 
 // The one way a window is shown modally: the caller waits until the window
-// is closed and gets its result. Under a Modal::Recorder (tests) the window
-// is shown without blocking instead, recorded, handed to the recorder's
-// handler, and ShowModal returns at once.
-int ShowModal(QDialog* dialog);
+// is closed and gets its result (a dialog's result; Rejected for another
+// window). Under a Modal::Recorder (tests) the window is shown without
+// blocking instead, recorded, handed to the recorder's handler, and
+// ShowModal returns at once.
+int ShowModal(QWidget* window);
 
 namespace Modal {
 
-using Handler = std::function<void(QDialog*)>;
+using Handler = std::function<void(QWidget*)>;
 
 class Recorder {
 public:
@@ -26,20 +27,20 @@ public:
 
     void setHandler(Handler onShown) { m_onShown = std::move(onShown); }
     // Every window shown, oldest first (null where it was deleted since).
-    const QList<QPointer<QDialog>>& shown() const { return m_shown; }
-    QDialog* last() const { return m_shown.isEmpty() ? nullptr : m_shown.constLast().data(); }
+    const QList<QPointer<QWidget>>& shown() const { return m_shown; }
+    QWidget* last() const { return m_shown.isEmpty() ? nullptr : m_shown.constLast().data(); }
     template <class T> T* last() const { return qobject_cast<T*>(last()); }
 
 private:
-    friend int ::ShowModal(QDialog*);
-    void record(QDialog* dialog);
+    friend int ::ShowModal(QWidget*);
+    void record(QWidget* window);
 
     Recorder* m_previous;
     Handler m_onShown;
-    QList<QPointer<QDialog>> m_shown;
+    QList<QPointer<QWidget>> m_shown;
 };
 
 } // namespace Modal
 
 // The window most recently shown through ShowModal under a recorder.
-QDialog* LastShownModal();
+QWidget* LastShownModal();

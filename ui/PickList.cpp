@@ -1,6 +1,8 @@
 #include "ui/PickList.h"
 
+#include "data/DbError.h"
 #include "data/Recordset.h"
+#include "ui/Convert.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListBox.h"
@@ -8,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -30,6 +33,9 @@ PickList::PickList(QLineEdit* field, ListBox* list, data::Connection& db, Config
 {
     connect(field, &QLineEdit::textChanged, this, &PickList::refresh);
     field->installEventFilter(this);
+    // A list stays beside its field when the window changes size.
+    if (list && list->parentWidget())
+        list->parentWidget()->installEventFilter(this);
 }
 
 void PickList::refresh()
@@ -60,7 +66,7 @@ void PickList::fill()
     auto showNewEntryOnly = [&] {
         m_list->clear();
         m_list->addItem(c.newEntryText, 0);
-        m_list->show();
+        showList();
     };
     if (empty) {
         if (c.emptyAction == EmptyAction::ShowNewEntryOnly)
@@ -106,7 +112,50 @@ void PickList::fill()
     m_list->addItems(std::move(entries));
     if (hasNewEntry)
         m_list->addItem(c.newEntryText, 0);
+    showList();
+}
+
+void PickList::showList()
+{
+    place();
     m_list->show();
+}
+
+void PickList::place()
+{
+    QWidget* room = m_list ? m_list->parentWidget() : nullptr;
+    if (!room || !(room == m_field || room->isAncestorOf(m_field)))
+        return;
+    constexpr int Gap = 6;
+    constexpr int Margin = 4;
+    constexpr int MostRows = 12;
+    constexpr int LeastWidth = 140;
+    const QRect field(m_field->mapTo(room, QPoint(0, 0)), m_field->size());
+    const QRect bounds = room->rect().adjusted(Margin, Margin, -Margin, -Margin);
+    const int left = field.right() + Gap;
+
+    // As wide as the widest of the first entries (the ones on view) and
+    // the scroll bar, as tall as the entries, at most MostRows.
+    const QFontMetrics metrics(m_list->font());
+    const int rows = qMax(1, m_list->listCount());
+    int widest = 0;
+    for (int i = 0; i < qMin(rows, 200); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(m_list->list(i)));
+    const int frame = 2 * m_list->frameWidth();
+    const int rowHeight = qMax(metrics.height() + 2, m_list->sizeHintForRow(0));
+    const int scrollBar = rows > MostRows ? m_list->verticalScrollBar()->sizeHint().width() : 0;
+    const int width = qBound(LeastWidth, widest + frame + scrollBar + 12, bounds.right() - left);
+    const int height = qMin(qMin(rows, MostRows) * rowHeight + frame, bounds.bottom() - field.top());
+    m_list->setGeometry(left, field.top(), width, qMax(rowHeight + frame, height));
+}
+
+bool PickList::dismiss()
+{
+    if (!m_list || !m_list->isShown())
+        return false;
+    m_list->hide();
+    MoveFocusTo(m_field);
+    return true;
 }
 
 bool PickList::choose(QWidget* focusTarget)
@@ -135,6 +184,11 @@ void PickList::attachChoice(QWidget* focusTarget, bool onDoubleClick)
 
 bool PickList::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && m_list && watched == m_list->parentWidget()) {
+        if (m_list->isShown())
+            place();
+        return false;
+    }
     if (watched == m_field && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_list && m_list->isShown()) {
         m_list->setListIndex(0);

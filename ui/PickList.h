@@ -60,11 +60,21 @@ public:
     // when asked.
     void attachChoice(QWidget* focusTarget, bool onDoubleClick = true);
 
+    // Esc while the list is shown: the list is hidden and the focus goes
+    // back to the field. False when the list was not shown.
+    bool dismiss();
+
+    // The list stands beside its field, at the field's right and from its
+    // top down, inside the list's parent, as tall and wide as its entries
+    // need within the room there: it never covers the fields below.
+    void place();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill();
+    void showList();
 
     QLineEdit* m_field;
     QPointer<ListBox> m_list;

@@ -1,6 +1,5 @@
 #include "ui/ReportControl.h"
 
-#include "app/ModAdmin.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "ui/BusyCursor.h"
@@ -197,7 +196,10 @@ ReportLayout ReportLayout::parse(const QString& text, const QString& fileName)
 // ---------------------------------------------------------------------------
 // The control
 
-ReportControl::ReportControl(QWidget* parent) : QObject(parent), m_parent(parent) {}
+ReportControl::ReportControl(data::Connection& db, QWidget* parent)
+    : QObject(parent), m_parent(parent), m_db(&db)
+{
+}
 
 void ReportControl::setParameter(const QString& name, const QString& value)
 {
@@ -216,7 +218,7 @@ ReportData ReportControl::load() const
     report.layout = ReportLayout::read(m_reportFileName);
     const ReportLayout& layout = report.layout;
     const QString fileName = QDir::toNativeSeparators(m_reportFileName);
-    data::Connection& db = m_db ? *m_db : modAdmin::DbConnection;
+    data::Connection& db = *m_db;
 
     // The columns the table really has, so that a misspelt name in the
     // layout is reported as a fault of the layout.

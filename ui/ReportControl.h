@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Error.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -19,16 +21,9 @@ class Connection;
 
 // A layout file that cannot be read or used, or a report that cannot be
 // written. description() names the file.
-class ReportError : public std::runtime_error {
+class ReportError : public data::Error {
 public:
-    explicit ReportError(const QString& description)
-        : std::runtime_error(description.toStdString()), m_description(description)
-    {
-    }
-    const QString& description() const { return m_description; }
-
-private:
-    QString m_description;
+    using data::Error::Error;
 };
 
 // One printed column of a report layout.
@@ -81,7 +76,8 @@ public:
     enum class Destination { Preview, File };
 
     // parent: the window the preview belongs to.
-    explicit ReportControl(QWidget* parent = nullptr);
+    // The report reads its scratch table on db.
+    explicit ReportControl(data::Connection& db, QWidget* parent = nullptr);
 
     void setReportFileName(const QString& path) { m_reportFileName = path; }
     QString reportFileName() const { return m_reportFileName; }
@@ -97,7 +93,6 @@ public:
     QString printFileName() const { return m_printFileName; }
 
     // The connection the rows are read from; the program's own by default.
-    void setConnection(data::Connection& db) { m_db = &db; }
 
     // 1 runs the report (other values do nothing). Throws ReportError or
     // data::DbError.
@@ -121,5 +116,5 @@ private:
     QString m_printFileName;
     QHash<QString, QString> m_parameters;
     Destination m_destination = Destination::Preview;
-    data::Connection* m_db = nullptr;
+    data::Connection* m_db;
 };

@@ -29,6 +29,17 @@ ToolbarButton::ToolbarButton(QToolBar* bar, const QString& key, const QString& t
     }
 }
 
+ToolbarButton::ToolbarButton(QToolBar* bar, const QString& key, QAction* command)
+    : QObject(bar), m_button(new QToolButton(bar)), m_caption(command->iconText()),
+      m_style(Style::Plain)
+{
+    setObjectName(key);
+    m_button->setObjectName(key);
+    m_button->setAutoRaise(true);
+    m_button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_button->setDefaultAction(command);
+}
+
 QString ToolbarButton::toolTip() const
 {
     return m_button->toolTip();
@@ -101,6 +112,41 @@ ToolbarButton* Toolbar::addButton(const QString& key, const QString& toolTip,
         connect(b->m_menu, &QMenu::triggered, this, [this, key](QAction* entry) {
             emit buttonMenuClick(key, entry->data().toString());
         });
+    return b;
+}
+
+ToolbarButton* Toolbar::addCommand(const QString& key, QAction* command)
+{
+    auto* b = new ToolbarButton(this, key, command); // owned by this bar
+    b->m_action = addWidget(b->m_button);
+    b->m_action->setObjectName(key);
+    b->m_action->setVisible(command->isVisible());
+    // The button follows its command, which a menu shares: hidden there,
+    // hidden here.
+    connect(command, &QAction::changed, b,
+            [b, command] { b->m_action->setVisible(command->isVisible()); });
+    m_buttons.push_back(b);
+    return b;
+}
+
+ToolbarButton* Toolbar::addCommandMenu(const QString& key, const QString& toolTip,
+                                       const QString& caption, const QIcon& icon,
+                                       const QList<QAction*>& commands)
+{
+    ToolbarButton* b = addButton(key, toolTip, caption, icon, ToolbarButton::Style::DropDown);
+    b->m_button->setPopupMode(QToolButton::InstantPopup);
+    b->m_button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (QAction* command : commands)
+        b->m_menu->addAction(command);
+    auto follow = [b, commands] {
+        bool shown = false;
+        for (const QAction* command : commands)
+            shown = shown || command->isVisible();
+        b->m_action->setVisible(shown);
+    };
+    for (QAction* command : commands)
+        connect(command, &QAction::changed, b, follow);
+    follow();
     return b;
 }
 

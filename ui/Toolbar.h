@@ -39,6 +39,9 @@ private:
     friend class Toolbar;
     ToolbarButton(QToolBar* bar, const QString& key, const QString& toolTip, const QString& caption,
                   const QIcon& icon, Style style);
+    // A button for a command (an action shared with a menu): it shows the
+    // command's icon text under its icon and follows its state.
+    ToolbarButton(QToolBar* bar, const QString& key, QAction* command);
 
     QToolButton* m_button;
     QAction* m_action = nullptr; // the button's place in the toolbar
@@ -57,6 +60,15 @@ public:
     ToolbarButton* addButton(const QString& key, const QString& toolTip,
                              const QString& caption = {}, const QIcon& icon = {},
                              ToolbarButton::Style style = ToolbarButton::Style::Plain);
+    // A button that runs a command (an action that a menu shares): shown,
+    // enabled and tool tip as the command.
+    ToolbarButton* addCommand(const QString& key, QAction* command);
+    // A drop-down button whose menu holds commands; its entries' keys are
+    // the commands' data. It is shown while one of its commands is, and
+    // clicking it opens its menu.
+    ToolbarButton* addCommandMenu(const QString& key, const QString& toolTip,
+                                  const QString& caption, const QIcon& icon,
+                                  const QList<QAction*>& commands);
     int buttonCount() const { return int(m_buttons.size()); }
     // The button at a 1-based position; null outside 1..buttonCount().
     ToolbarButton* button(int position) const;

@@ -168,7 +168,7 @@ void frmEnquiryStatus::CreateControls()
 
     grdStatus = named(new Grid(this), "grdStatus");
     grdStatus->setFormatString(kGridFormat);
-    rptEnquiryStatus = new ReportControl(this);
+    rptEnquiryStatus = new ReportControl(modAdmin::DbConnection, this);
     rptEnquiryStatus->setObjectName(QStringLiteral("rptEnquiryStatus"));
 
     auto* period = new QHBoxLayout;

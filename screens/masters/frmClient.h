@@ -31,6 +31,11 @@ public:
 public Q_SLOTS:
     void cmdOK_Click();
 
+Q_SIGNALS:
+    // A client created at the enquiry register's request: its code and name
+    // as typed. Emitted only to a register that asked for this client.
+    void clientSaved(qint32 code, const QString& name);
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -25,6 +25,10 @@ public:
 public Q_SLOTS:
     void cmdOK_Click();
 
+Q_SIGNALS:
+    // A service or segment created at the enquiry register's request.
+    void nameSaved(const QString& name);
+
 protected:
     void showEvent(QShowEvent* event) override;
 

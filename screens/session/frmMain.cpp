@@ -1,143 +1,202 @@
 #include "screens/session/frmMain.h"
 
 #include "app/ModAdmin.h"
+#include "app/Modes.h"
+#include "data/Recordset.h"
 #include "screens/enquiry/frmEnquiryRegister.h"
 #include "screens/enquiry/frmEnquiryStatus.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
 #include "ui/ErrorReport.h"
+#include "ui/Look.h"
 #include "ui/Modal.h"
 #include "ui/MsgBox.h"
 #include "ui/Toolbar.h"
-#include "ui/WindowClose.h"
+#include "ui/ToolbarIcons.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QVBoxLayout>
+#include <vector>
 
-frmMain::frmMain(QWidget* parent) : QDialog(parent)
+namespace {
+
+// What a command does, given the main window: opens a window or asks to
+// end the program.
+using Run = std::function<void(frmMain*)>;
+
+template <class W> Run Open()
 {
+    return [](frmMain* main) { ShowModal(new W(main)); };
+}
+
+// Opens the window with its mode set first, so that its load step sees it.
+template <class W> Run OpenIn(QString W::*mode, const QString& value)
+{
+    return [mode, value](frmMain* main) {
+        auto* window = new W(main);
+        window->*mode = value;
+        ShowModal(window);
+    };
+}
+
+Run ExitAfter(const QString& question)
+{
+    return [question](frmMain* main) {
+        if (MsgBox::confirm(main, question))
+            modAdmin::EndProgram(0);
+    };
+}
+
+enum class Kind {
+    Item,       // runs its command; disabled while it has none
+    Menu,       // opens a sub-menu
+    ToolbarOnly // a toolbar button with no menu item
+};
+enum class Access { Everyone, Administrator };
+
+// One command of the main window: the menu item's name and caption (with its
+// access key), the menu it sits in (none: the menu bar), its key on the
+// toolbar (a button's or a drop-down entry's), who sees it, and what it
+// does. A command without a window yet (no run) is shown disabled.
+struct Command {
+    const char* name;
+    const char* menu;
+    const char* caption;
+    const char* toolbarKey;
+    Access access;
+    Kind kind;
+    Run run;
+};
+
+constexpr auto Admin = Access::Administrator;
+constexpr auto All = Access::Everyone;
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> table{
+        {"mnuMExecutive", nullptr, "&Sales Person", "EXECUTIVE", Admin, Kind::Item,
+         OpenIn(&frmMstMarketingExecutive::strFormMode, Mode::Create)},
+        {"mnuCLogin", nullptr, "&Change Login", "CHANGE LOGIN", All, Kind::Item, {}},
+        {"mnuEnquiry", nullptr, "&Enquiry", "ENQUIRY", All, Kind::Item, Open<frmEnquiryRegister>()},
+        {"mnuTarget", nullptr, "&Target", nullptr, Admin, Kind::Item, {}},
+        {"mnuEStatus", nullptr, "Enquiry Stat&us", "ENQUIRY STATUS", All, Kind::Item,
+         Open<frmEnquiryStatus>()},
+        {"mnuEHistory", nullptr, "Enquiry &History", "ENQUIRY HISTORY", Admin, Kind::Item, {}},
+        {"mnuAnalysis", nullptr, "&Analysis", nullptr, Admin, Kind::Menu, {}},
+        {"mnuPerformanceAnalysis", "mnuAnalysis", "Performance Analysis", "PERFORMANCE ANALYSIS",
+         Admin, Kind::Item, {}},
+        {"mnuGraphicalAnalysis", nullptr, "&Graphical Analysis", nullptr, Admin, Kind::Menu, {}},
+        {"mnuGraphEWise", "mnuGraphicalAnalysis", "Sales Person Wise", "EXE WISE", Admin,
+         Kind::Item, {}},
+        {"mnuGraphYear", "mnuGraphicalAnalysis", "Yearly Analysis", nullptr, Admin, Kind::Menu, {}},
+        {"mnuGraphSW", "mnuGraphYear", "Status Wise", "YS WISE", Admin, Kind::Item, {}},
+        {"mnuGraphEW", "mnuGraphYear", "Sales Person Wise", "YE WISE", Admin, Kind::Item, {}},
+        {"mnuSPipeline", "mnuGraphicalAnalysis", "Sales PipeLine", nullptr, Admin, Kind::Menu, {}},
+        {"mnuSPEWise", "mnuSPipeline", "Sales Person Wise", "SPE WISE", Admin, Kind::Item, {}},
+        {"mnuSPTFirm", "mnuSPipeline", "Total Firm", "SPT FIRM", Admin, Kind::Item, {}},
+        {"mnuGraphTarget", "mnuGraphicalAnalysis", "Target", "TARGET", Admin, Kind::Item, {}},
+        {"mnuView", nullptr, "&View", nullptr, All, Kind::Menu, {}},
+        {"mnuVMExecutive", "mnuView", "&Sales Person", nullptr, All, Kind::Item, {}},
+        {"mnuVClient", "mnuView", "&Client", nullptr, All, Kind::Item, {}},
+        {"mnuExit", nullptr, "E&xit", nullptr, All, Kind::Item,
+         ExitAfter(QStringLiteral("Are you sure to Exit?"))},
+        {"mnuOrbel", nullptr, "&Orbel", nullptr, All, Kind::Item, {}},
+        // The toolbar's own Exit asks its own question.
+        {"tbrExit", nullptr, "Exit", "EXIT", All, Kind::ToolbarOnly,
+         ExitAfter(QStringLiteral("Are you sure to exit?"))},
+    };
+    return table;
+}
+
+// The ten buttons of the toolbar in their positions: a plain button runs
+// the command of its key; a drop-down button lists the commands of its
+// entries' keys.
+struct ToolbarSlot {
+    const char* key;
+    const char* toolTip;
+    const char* text;
+    std::vector<const char*> entries;
+};
+
+const std::vector<ToolbarSlot>& ToolbarSlots()
+{
+    static const std::vector<ToolbarSlot> buttons{
+        {"EXECUTIVE", "Create Sales Person", "Sales Person", {}},
+        {"CHANGE LOGIN", "Change Login", "Change Login", {}},
+        {"ENQUIRY", "Enquiry", "Enquiry", {}},
+        {"ENQUIRY STATUS", "Enquiry Status", "Status", {}},
+        {"ENQUIRY HISTORY", "Enquiry History", "History", {}},
+        {"PERFORMANCE ANALYSIS", "Performance Analysis", "Performance", {}},
+        {"GRAPH", "Graphical Analysis", "Graphs", {"EXE WISE", "TARGET"}},
+        {"YEARLY ANALYSIS", "Yearly Analysis", "Yearly", {"YS WISE", "YE WISE"}},
+        {"SALES PIPELINE", "Sales PipeLine", "Pipeline", {"SPE WISE", "SPT FIRM"}},
+        {"EXIT", "End Programe", "Exit", {}},
+    };
+    return buttons;
+}
+
+QString RoleText(const QString& role)
+{
+    return role == QLatin1String("A") ? QStringLiteral("Administrator")
+                                      : QStringLiteral("Sales Person");
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    ui::EnsureLook();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("KORVANE"));
-    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    PrepareWindow(this);
-    resize(860, 540);
-
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(QStringLiteral("mnuKorvane"));
-    m_menuBar->setNativeMenuBar(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(m_menuBar);
-
-    QAction* mnuMExecutive = addItem(m_menuBar, "mnuMExecutive", QStringLiteral("Sales Person"));
-    QAction* mnuCLogin = addItem(m_menuBar, "mnuCLogin", QStringLiteral("Change Login"));
-    QAction* mnuEnquiry = addItem(m_menuBar, "mnuEnquiry", QStringLiteral("Enquiry"));
-    QAction* mnuTarget = addItem(m_menuBar, "mnuTarget", QStringLiteral("Target"));
-    QAction* mnuEStatus = addItem(m_menuBar, "mnuEStatus", QStringLiteral("Enquiry Status"));
-    QAction* mnuEHistory = addItem(m_menuBar, "mnuEHistory", QStringLiteral("Enquiry History"));
-    QMenu* mnuAnalysis = addMenu(m_menuBar, "mnuAnalysis", QStringLiteral("Analysis"));
-    QAction* mnuPerformanceAnalysis =
-        addItem(mnuAnalysis, "mnuPerformanceAnalysis", QStringLiteral("Performance Analysis"));
-    QMenu* mnuGraphicalAnalysis =
-        addMenu(m_menuBar, "mnuGraphicalAnalysis", QStringLiteral("Graphical Analysis"));
-    QAction* mnuGraphEWise =
-        addItem(mnuGraphicalAnalysis, "mnuGraphEWise", QStringLiteral("Sales Person Wise"));
-    QMenu* mnuGraphYear =
-        addMenu(mnuGraphicalAnalysis, "mnuGraphYear", QStringLiteral("Yearly Analysis"));
-    QAction* mnuGraphSW = addItem(mnuGraphYear, "mnuGraphSW", QStringLiteral("Status Wise"));
-    QAction* mnuGraphEW = addItem(mnuGraphYear, "mnuGraphEW", QStringLiteral("Sales Person Wise"));
-    QMenu* mnuSPipeline =
-        addMenu(mnuGraphicalAnalysis, "mnuSPipeline", QStringLiteral("Sales PipeLine"));
-    QAction* mnuSPEWise = addItem(mnuSPipeline, "mnuSPEWise", QStringLiteral("Sales Person Wise"));
-    QAction* mnuSPTFirm = addItem(mnuSPipeline, "mnuSPTFirm", QStringLiteral("Total Firm"));
-    QAction* mnuGraphTarget =
-        addItem(mnuGraphicalAnalysis, "mnuGraphTarget", QStringLiteral("Target"));
-    QMenu* mnuView = addMenu(m_menuBar, "mnuView", QStringLiteral("&View"));
-    QAction* mnuVMExecutive = addItem(mnuView, "mnuVMExecutive", QStringLiteral("&Sales Person"));
-    mnuVMExecutive->setEnabled(false);
-    QAction* mnuVClient = addItem(mnuView, "mnuVClient", QStringLiteral("&Client"));
-    QAction* mnuExit = addItem(m_menuBar, "mnuExit", QStringLiteral("Exit"));
-    QAction* mnuOrbel = addItem(m_menuBar, "mnuOrbel", QStringLiteral("Orbel"));
-
-    // Every handler reports its failures and the main window stays usable.
-    auto on = [this](QAction* action, void (frmMain::*slot)()) {
-        connect(action, &QAction::triggered, this,
-                [this, slot] { ErrorReport(this, [this, slot] { (this->*slot)(); }); });
-    };
-    on(mnuMExecutive, &frmMain::openSalesPerson);
-    on(mnuCLogin, &frmMain::openChangeLogin);
-    on(mnuEnquiry, &frmMain::openEnquiry);
-    on(mnuTarget, &frmMain::openTarget);
-    on(mnuEStatus, &frmMain::openEnquiryStatus);
-    on(mnuEHistory, &frmMain::openEnquiryHistory);
-    on(mnuPerformanceAnalysis, &frmMain::openPerformanceAnalysis);
-    on(mnuGraphEWise, &frmMain::openGraphExecutive);
-    on(mnuGraphSW, &frmMain::openGraphStatusYear);
-    on(mnuGraphEW, &frmMain::openExeGraph);
-    connect(mnuSPEWise, &QAction::triggered, this, [this] {
-        ErrorReport(this, [this] { openSalesPipeLine(QStringLiteral("EXECUTIVE WISE")); });
-    });
-    connect(mnuSPTFirm, &QAction::triggered, this,
-            [this] { ErrorReport(this, [this] { openSalesPipeLine(QStringLiteral("FIRM")); }); });
-    on(mnuGraphTarget, &frmMain::openTargetVSAcheived);
-    on(mnuVClient, &frmMain::openClientList);
-    connect(mnuExit, &QAction::triggered, this,
-            [this] { exitWithConfirmation(QStringLiteral("Are you sure to Exit?")); });
-    on(mnuOrbel, &frmMain::openAbout);
-
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 560);
+    buildCommands();
     buildToolbar();
-    layout->addWidget(tbrKorvane);
-
-    fraLine = new QFrame(this);
-    fraLine->setObjectName(QStringLiteral("fraLine"));
-    fraLine->setFrameShape(QFrame::HLine);
-    fraLine->setFrameShadow(QFrame::Sunken);
-    fraLine->setFixedHeight(3);
-    layout->addWidget(fraLine); // the layout keeps it as wide as the window
-
-    auto* workspace = new QFrame(this);
-    workspace->setObjectName(QStringLiteral("fraWorkspace"));
-    workspace->setAutoFillBackground(true);
-    QPalette pal = workspace->palette();
-    pal.setColor(QPalette::Window, QColor(0, 159, 204));
-    workspace->setPalette(pal);
-    layout->addWidget(workspace, 1);
+    buildBody();
 }
 
-QAction* frmMain::addItem(QMenuBar* bar, const char* name, const QString& caption)
+void frmMain::buildCommands()
 {
-    QAction* action = bar->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    return action;
-}
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("mnuKorvane"));
+    bar->setNativeMenuBar(false);
+    setMenuBar(bar);
 
-QAction* frmMain::addItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    return action;
-}
-
-QMenu* frmMain::addMenu(QMenuBar* bar, const char* name, const QString& caption)
-{
-    QMenu* menu = bar->addMenu(caption);
-    menu->setObjectName(QLatin1String(name) + QStringLiteral("Menu"));
-    menu->menuAction()->setObjectName(QLatin1String(name));
-    return menu;
-}
-
-QMenu* frmMain::addMenu(QMenu* parent, const char* name, const QString& caption)
-{
-    QMenu* menu = parent->addMenu(caption);
-    menu->setObjectName(QLatin1String(name) + QStringLiteral("Menu"));
-    menu->menuAction()->setObjectName(QLatin1String(name));
-    return menu;
+    QHash<QString, QMenu*> menus;
+    for (const Command& c : Commands()) {
+        const QString name = QLatin1String(c.name);
+        const QString caption = QString::fromUtf8(c.caption);
+        QMenu* in = c.menu ? menus.value(QLatin1String(c.menu)) : nullptr;
+        QAction* action = nullptr;
+        if (c.kind == Kind::Menu) {
+            QMenu* menu = in ? in->addMenu(caption) : bar->addMenu(caption);
+            menu->setObjectName(name + QStringLiteral("Menu"));
+            menus.insert(name, menu);
+            action = menu->menuAction();
+        } else if (c.kind == Kind::ToolbarOnly) {
+            action = new QAction(caption, this); // owned by the window
+        } else {
+            action = in ? in->addAction(caption) : bar->addAction(caption);
+        }
+        action->setObjectName(name);
+        action->setProperty("adminOnly", c.access == Access::Administrator);
+        if (c.toolbarKey)
+            action->setData(QLatin1String(c.toolbarKey));
+        if (c.kind == Kind::Menu)
+            continue;
+        action->setEnabled(bool(c.run));
+        if (c.run) {
+            const Run run = c.run;
+            // Every command reports its failures; the main window stays.
+            connect(action, &QAction::triggered, this,
+                    [this, run] { ErrorReport(this, [this, &run] { run(this); }); });
+        }
+    }
 }
 
 void frmMain::buildToolbar()
@@ -145,135 +204,110 @@ void frmMain::buildToolbar()
     tbrKorvane = new Toolbar(this);
     tbrKorvane->setObjectName(QStringLiteral("tbrKorvane"));
     tbrKorvane->setIconSize(QSize(32, 32));
-    tbrKorvane->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    using Style = ToolbarButton::Style;
-    QStyle* s = style();
-    tbrKorvane->addButton(QStringLiteral("EXECUTIVE"), QStringLiteral("Create Sales Person"), {},
-                          s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    tbrKorvane->addButton(QStringLiteral("CHANGE LOGIN"), QStringLiteral("Change Login"), {},
-                          s->standardIcon(QStyle::SP_BrowserReload));
-    tbrKorvane->addButton(QStringLiteral("ENQUIRY"), QStringLiteral("Enquiry"), {},
-                          s->standardIcon(QStyle::SP_FileIcon));
-    tbrKorvane->addButton(QStringLiteral("ENQUIRY STATUS"), QStringLiteral("Enquiry Status"), {},
-                          s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    tbrKorvane->addButton(QStringLiteral("ENQUIRY HISTORY"), QStringLiteral("Enquiry History"), {},
-                          s->standardIcon(QStyle::SP_FileDialogContentsView));
-    tbrKorvane->addButton(QStringLiteral("PERFORMANCE ANALYSIS"),
-                          QStringLiteral("Performance Analysis"), {},
-                          s->standardIcon(QStyle::SP_FileDialogInfoView));
-    ToolbarButton* graph =
-        tbrKorvane->addButton(QStringLiteral("GRAPH"), QStringLiteral("Graphical Analysis"), {},
-                              s->standardIcon(QStyle::SP_DesktopIcon), Style::DropDown);
-    graph->addMenuEntry(QStringLiteral("Sales Person Wise"), QStringLiteral("EXE WISE"));
-    graph->addMenuEntry(QStringLiteral("Target"), QStringLiteral("TARGET"));
-    ToolbarButton* yearly =
-        tbrKorvane->addButton(QStringLiteral("YEARLY ANALYSIS"), QStringLiteral("Yearly Analysis"),
-                              {}, s->standardIcon(QStyle::SP_ComputerIcon), Style::DropDown);
-    yearly->addMenuEntry(QStringLiteral("Status Wise"), QStringLiteral("YS WISE"));
-    yearly->addMenuEntry(QStringLiteral("Sales Person Wise"), QStringLiteral("YE WISE"));
-    ToolbarButton* pipeline =
-        tbrKorvane->addButton(QStringLiteral("SALES PIPELINE"), QStringLiteral("Sales PipeLine"),
-                              {}, s->standardIcon(QStyle::SP_DriveNetIcon), Style::DropDown);
-    pipeline->addMenuEntry(QStringLiteral("Sales Person Wise"), QStringLiteral("SPE WISE"));
-    pipeline->addMenuEntry(QStringLiteral("Total Firm"), QStringLiteral("SPT FIRM"));
-    tbrKorvane->addButton(QStringLiteral("EXIT"), QStringLiteral("End Programe"), {},
-                          s->standardIcon(QStyle::SP_DialogCloseButton));
-    connect(tbrKorvane, &Toolbar::buttonClick, this, &frmMain::tbrKorvane_ButtonClick);
-    connect(
-        tbrKorvane, &Toolbar::buttonMenuClick, this,
-        [this](const QString&, const QString& menuKey) { tbrKorvane_ButtonMenuClick(menuKey); });
+    tbrKorvane->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::TopToolBarArea, tbrKorvane);
+    for (const ToolbarSlot& place : ToolbarSlots()) {
+        const QString key = QLatin1String(place.key);
+        const QString text = QLatin1String(place.text);
+        if (place.entries.empty()) {
+            QAction* c = command(key);
+            c->setToolTip(QLatin1String(place.toolTip));
+            c->setIconText(text);
+            c->setIcon(ToolbarIcon(key));
+            tbrKorvane->addCommand(key, c);
+        } else {
+            QList<QAction*> entries;
+            for (const char* entry : place.entries)
+                entries << command(QLatin1String(entry));
+            tbrKorvane->addCommandMenu(key, QLatin1String(place.toolTip), text, ToolbarIcon(key),
+                                       entries);
+        }
+    }
+}
+
+void frmMain::buildBody()
+{
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("fraWorkspace"));
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    fraLine = new QFrame(body);
+    fraLine->setObjectName(QStringLiteral("fraLine"));
+    fraLine->setFrameShape(QFrame::HLine);
+    fraLine->setFrameShadow(QFrame::Sunken);
+    fraLine->setFixedHeight(3);
+    layout->addWidget(fraLine); // the layout keeps it as wide as the window
+
+    // Who is logged in.
+    QString name;
+    try {
+        data::Recordset rs(QStringLiteral("SELECT exeName FROM mstExecutive WHERE exeCode=") +
+                               QString::number(modAdmin::CurrentExeCode),
+                           modAdmin::DbConnection);
+        if (!rs.eof())
+            name = rs.text(0);
+    } catch (const data::Error&) {
+        // Without the name the line still tells the role.
+    }
+    lblUser = new QLabel(body);
+    lblUser->setObjectName(QStringLiteral("lblUser"));
+    lblUser->setText(name.isEmpty() ? RoleText(modAdmin::CurrentRole)
+                                    : QStringLiteral("%1 \u2014 %2")
+                                          .arg(name, RoleText(modAdmin::CurrentRole)));
+    QFont big = lblUser->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    lblUser->setFont(big);
+    lblUser->setContentsMargins(16, 12, 16, 12);
+    lblUser->setAutoFillBackground(true);
+    QPalette pal = lblUser->palette();
+    pal.setColor(QPalette::Window, ui::BackdropColour(ui::Backdrop::Master));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    lblUser->setPalette(pal);
+    layout->addWidget(lblUser);
+
+    auto* workspace = new QFrame(body);
+    workspace->setObjectName(QStringLiteral("fraBody"));
+    ui::PaintBackdrop(workspace, ui::Backdrop::Master);
+    layout->addWidget(workspace, 1);
+    setCentralWidget(body);
+}
+
+QAction* frmMain::command(const QString& nameOrKey) const
+{
+    for (QAction* a : findChildren<QAction*>())
+        if (!a->objectName().isEmpty() &&
+            (a->objectName() == nameOrKey || a->data().toString() == nameOrKey))
+            return a;
+    return nullptr;
 }
 
 void frmMain::HideAdministratorItems()
 {
-    for (const char* name :
-         {"mnuMExecutive", "mnuTarget", "mnuEHistory", "mnuAnalysis", "mnuGraphicalAnalysis"})
-        if (auto* action = findChild<QAction*>(QLatin1String(name)))
-            action->setVisible(false);
-    for (int position : {1, 5, 6, 7, 8, 9})
-        tbrKorvane->button(position)->setVisible(false);
+    for (QAction* a : findChildren<QAction*>())
+        if (a->property("adminOnly").toBool())
+            a->setVisible(false);
 }
 
 void frmMain::tbrKorvane_ButtonClick(const QString& key)
 {
-    // Every error while a window opens is reported; the main window stays.
-    ErrorReport(this, [this, &key] {
-        if (key == QLatin1String("EXECUTIVE"))
-            openSalesPerson();
-        else if (key == QLatin1String("CHANGE LOGIN"))
-            openChangeLogin();
-        else if (key == QLatin1String("ENQUIRY"))
-            openEnquiry();
-        else if (key == QLatin1String("ENQUIRY HISTORY"))
-            openEnquiryHistory();
-        else if (key == QLatin1String("ENQUIRY STATUS"))
-            openEnquiryStatus();
-        else if (key == QLatin1String("PERFORMANCE ANALYSIS"))
-            openPerformanceAnalysis();
-        else if (key == QLatin1String("EXIT"))
-            exitWithConfirmation(QStringLiteral("Are you sure to exit?"));
-    });
+    tbrKorvane->clickButton(key);
 }
 
 void frmMain::tbrKorvane_ButtonMenuClick(const QString& key)
 {
-    ErrorReport(this, [this, &key] {
-        if (key == QLatin1String("EXE WISE"))
-            openGraphExecutive();
-        else if (key == QLatin1String("TARGET"))
-            openTargetVSAcheived();
-        else if (key == QLatin1String("YS WISE"))
-            openGraphStatusYear();
-        else if (key == QLatin1String("YE WISE"))
-            openExeGraph();
-        else if (key == QLatin1String("SPE WISE"))
-            openSalesPipeLine(QStringLiteral("EXECUTIVE WISE"));
-        else if (key == QLatin1String("SPT FIRM"))
-            openSalesPipeLine(QStringLiteral("FIRM"));
-    });
-}
-
-void frmMain::exitWithConfirmation(const QString& question)
-{
-    if (MsgBox::confirm(this, question))
-        modAdmin::EndProgram(0);
+    for (const ToolbarSlot& place : ToolbarSlots())
+        for (const char* entry : place.entries)
+            if (key == QLatin1String(entry))
+                tbrKorvane->clickButtonMenu(QLatin1String(place.key), key);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program.
-    QDialog::closeEvent(event);
+    QMainWindow::closeEvent(event);
     if (event->isAccepted())
         modAdmin::EndProgram(0);
 }
-
-void frmMain::openSalesPerson()
-{
-    auto* window = new frmMstMarketingExecutive(this);
-    window->strFormMode = QStringLiteral("CREATE");
-    ShowModal(window);
-}
-
-void frmMain::openEnquiry()
-{
-    ShowModal(new frmEnquiryRegister(this));
-}
-
-void frmMain::openEnquiryStatus()
-{
-    ShowModal(new frmEnquiryStatus(this));
-}
-
-// Windows of later work open from here; until they exist the items do
-// nothing.
-void frmMain::openChangeLogin() {}
-void frmMain::openTarget() {}
-void frmMain::openEnquiryHistory() {}
-void frmMain::openPerformanceAnalysis() {}
-void frmMain::openGraphExecutive() {}
-void frmMain::openGraphStatusYear() {}
-void frmMain::openExeGraph() {}
-void frmMain::openSalesPipeLine(const QString&) {}
-void frmMain::openTargetVSAcheived() {}
-void frmMain::openClientList() {}
-void frmMain::openAbout() {}

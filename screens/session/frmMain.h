@@ -1,25 +1,32 @@
 #pragma once
 
-#include <QDialog>
+#include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QFrame;
-class QMenu;
-class QMenuBar;
+class QLabel;
 class Toolbar;
 
 // The program's shell: a menu bar and a toolbar from which every other
-// window is opened modally. Closing it ends the program.
-class frmMain : public QDialog {
+// window is opened modally. Every command is one action, declared once in
+// the command table and shared by its menu item and its toolbar button.
+// Closing the window ends the program.
+class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
 
-    // What an ordinary user does not see: the administrator's menus and
-    // toolbar buttons 1, 5, 6, 7, 8 and 9.
+    // What an ordinary user does not see: the administrators' commands, in
+    // the menu and on the toolbar.
     void HideAdministratorItems();
 
+    // The action of a command by its menu item's name or toolbar key.
+    QAction* command(const QString& nameOrKey) const;
+
 public Q_SLOTS:
+    // What a click on a toolbar button or on an entry of a drop-down
+    // button's menu does, by its key; a key not known does nothing.
     void tbrKorvane_ButtonClick(const QString& key);
     void tbrKorvane_ButtonMenuClick(const QString& key);
 
@@ -27,29 +34,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QAction* addItem(QMenuBar* bar, const char* name, const QString& caption);
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption);
-    QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption);
-    QMenu* addMenu(QMenu* menu, const char* name, const QString& caption);
+    void buildCommands();
     void buildToolbar();
+    void buildBody();
 
-    void openSalesPerson();
-    void openChangeLogin();
-    void openEnquiry();
-    void openTarget();
-    void openEnquiryStatus();
-    void openEnquiryHistory();
-    void openPerformanceAnalysis();
-    void openGraphExecutive();
-    void openGraphStatusYear();
-    void openExeGraph();
-    void openSalesPipeLine(const QString& mode);
-    void openTargetVSAcheived();
-    void openClientList();
-    void openAbout();
-    void exitWithConfirmation(const QString& question);
-
-    QMenuBar* m_menuBar;
-    Toolbar* tbrKorvane;
-    QFrame* fraLine;
+    Toolbar* tbrKorvane = nullptr;
+    QFrame* fraLine = nullptr;
+    QLabel* lblUser = nullptr;
 };

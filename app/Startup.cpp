@@ -1,3 +1,5 @@
+#include "app/Startup.h"
+
 #include "app/ModAdmin.h"
 
 #include "data/DbError.h"

@@ -1,0 +1,9 @@
+#include "ui/ToolbarIcons.h"
+
+#include <QApplication>
+#include <QStyle>
+
+QIcon ToolbarIcon(const QString&)
+{
+    return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+}
