@@ -9,76 +9,55 @@
 #include "ui/KeyFilters.h"
 #include "ui/Modal.h"
 #include "ui/MsgBox.h"
-#include "ui/WindowClose.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
+frmLogin::frmLogin(QWidget* parent)
+    : ui::Window(parent, "frmLogin", QStringLiteral("Enter User Information"), ui::Backdrop::Login)
 {
-    setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(QStringLiteral("Enter User Information"));
-    PrepareWindow(this);
-    setFixedSize(340, 190);
-
-    // Window load: the background colour.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(54, 108, 162));
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(8, 8, 324, 174);
+    // A light panel for the fields and one for the buttons, inside a thin
+    // frame on the window's backdrop.
+    Shape1 = make<QFrame>(this, "Shape1");
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 1px solid rgb(190, 210, 235); }"));
-
-    fraLogin = new QFrame(this);
-    fraLogin->setObjectName(QStringLiteral("fraLogin"));
-    fraLogin->setGeometry(20, 18, 300, 92);
-    fraLogin->setFrameShape(QFrame::StyledPanel);
-    fraLogin->setAutoFillBackground(true);
-
-    lblUID = new QLabel(QStringLiteral("User"), fraLogin);
-    lblUID->setObjectName(QStringLiteral("lblUID"));
-    lblUID->setGeometry(14, 16, 80, 24);
-    txtUID = new QLineEdit(fraLogin);
-    txtUID->setObjectName(QStringLiteral("txtUID"));
-    txtUID->setGeometry(100, 16, 184, 24);
-    lblUID->setBuddy(txtUID);
-
-    lblPassword = new QLabel(QStringLiteral("Password"), fraLogin);
-    lblPassword->setObjectName(QStringLiteral("lblPassword"));
-    lblPassword->setGeometry(14, 52, 80, 24);
-    txtPassword = new QLineEdit(fraLogin);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setGeometry(100, 52, 184, 24);
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(8);
-    lblPassword->setBuddy(txtPassword);
-
-    fraLoginCmd = new QFrame(this);
-    fraLoginCmd->setObjectName(QStringLiteral("fraLoginCmd"));
-    fraLoginCmd->setGeometry(20, 120, 300, 50);
-    fraLoginCmd->setFrameShape(QFrame::StyledPanel);
-    fraLoginCmd->setAutoFillBackground(true);
-
-    cmdOK = new QPushButton(QStringLiteral("&OK"), fraLoginCmd);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(60, 11, 84, 28);
-    cmdClose = new QPushButton(QStringLiteral("E&xit"), fraLoginCmd);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(156, 11, 84, 28);
-
-    const QPalette framePal = [] {
+    const QPalette panel = [] {
         QPalette p;
         p.setColor(QPalette::Window, QColor(235, 240, 248));
         return p;
     }();
-    fraLogin->setPalette(framePal);
-    fraLoginCmd->setPalette(framePal);
+
+    fraLogin = make<QFrame>(Shape1, "fraLogin");
+    fraLogin->setFrameShape(QFrame::StyledPanel);
+    fraLogin->setAutoFillBackground(true);
+    fraLogin->setPalette(panel);
+    txtUID = make<QLineEdit>(fraLogin, "txtUID");
+    txtPassword = make<QLineEdit>(fraLogin, "txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(8);
+    ui::Form fields(fraLogin);
+    lblUID = fields.row("lblUID", QStringLiteral("User"), txtUID);
+    lblPassword = fields.row("lblPassword", QStringLiteral("Password"), txtPassword);
+    fields.grid()->setColumnMinimumWidth(1, 180);
+
+    fraLoginCmd = make<QFrame>(Shape1, "fraLoginCmd");
+    fraLoginCmd->setFrameShape(QFrame::StyledPanel);
+    fraLoginCmd->setAutoFillBackground(true);
+    fraLoginCmd->setPalette(panel);
+    cmdOK = make<QPushButton>(fraLoginCmd, "cmdOK", QStringLiteral("&OK"));
+    cmdClose = make<QPushButton>(fraLoginCmd, "cmdClose", QStringLiteral("E&xit"));
+    auto* buttons = ui::ButtonRow({cmdOK, cmdClose});
+    buttons->addStretch(1);
+    fraLoginCmd->setLayout(buttons);
+
+    auto* inside = new QVBoxLayout(Shape1);
+    inside->addWidget(fraLogin);
+    inside->addWidget(fraLoginCmd);
+    auto* outside = new QVBoxLayout(this);
+    outside->addWidget(Shape1);
 
     AttachKeyHandling(txtUID, KeyFilter::Apostrophe, txtPassword);
     KeyHandling password;
@@ -87,12 +66,10 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     AttachKeyHandling(txtPassword, password);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
-    // The Exit button ends the program; it is not the cancel button.
+    // The Exit button ends the program; it is not the cancel button, so Esc
+    // does nothing here.
     connect(cmdClose, &QPushButton::clicked, this, &frmLogin::cmdClose_Click);
-    NoDefaultButtons(this);
-    setTabOrder(txtUID, txtPassword);
-    setTabOrder(txtPassword, cmdOK);
-    setTabOrder(cmdOK, cmdClose);
+    ui::TabOrder({txtUID, txtPassword, cmdOK, cmdClose});
     txtUID->setFocus();
 }
 
@@ -101,12 +78,11 @@ void frmLogin::cmdClose_Click()
     modAdmin::EndProgram(0);
 }
 
-void frmLogin::refuse(const QString& message)
+void frmLogin::refuseLogin(const QString& message)
 {
-    MsgBox::information(this, message);
+    refuse(message, txtUID);
     txtUID->setText(QString());
     txtPassword->setText(QString());
-    txtUID->setFocus();
 }
 
 void frmLogin::cmdOK_Click()
@@ -131,11 +107,11 @@ void frmLogin::cmdOK_Click()
         const QString storedPassword = rs.text(QStringLiteral("exePassword"));
         rs.close();
         if (storedUid != uid) {
-            refuse(QStringLiteral("Invalid User ID"));
+            refuseLogin(QStringLiteral("Invalid User ID"));
             return;
         }
         if (storedPassword != password) {
-            refuse(QStringLiteral("Invalid Password!"));
+            refuseLogin(QStringLiteral("Invalid Password!"));
             return;
         }
         if (modAdmin::CurrentRole == QLatin1String("A"))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/Window.h"
 
 class QFrame;
 class QLabel;
@@ -10,7 +10,7 @@ class frmMain;
 
 // The login window: looks the typed pair up in mstExecutive, demands an
 // exact match of both, records who logged in and opens the main window.
-class frmLogin : public QDialog {
+class frmLogin : public ui::Window {
     Q_OBJECT
 public:
     explicit frmLogin(QWidget* parent = nullptr);
@@ -22,7 +22,7 @@ public Q_SLOTS:
 private:
     void ShowMainForAdmin();
     void ShowMainForUser();
-    void refuse(const QString& message);
+    void refuseLogin(const QString& message);
 
     QFrame* fraLogin;
     QLabel* lblUID;
