@@ -1,18 +1,24 @@
 #include "ui/Grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int CellPadding = 8; // pixels of margin around a heading's text
 
-bool LooksNumeric(const QString& text)
+bool LooksNumeric(QStringView text)
 {
     if (text.isEmpty())
         return false;
     bool ok = false;
-    text.trimmed().toDouble(&ok);
+    static_cast<void>(text.trimmed().toDouble(&ok));
     return ok;
 }
 
@@ -210,6 +216,8 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(0);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int newWidth) { sectionResizedByHand(col, newWidth); });
     // A new grid has the heading row and one empty row.
     setCols(2);
     setRows(2);
@@ -240,49 +248,253 @@ void Grid::setFormatString(const QString& format)
             h.remove(0, 1);
         aligns.push_back(a);
     }
-    m_model->setHeadings(headings, aligns);
+    {
+        const QScopedValueRollback quiet(m_layingOut, true);
+        m_model->setHeadings(headings, aligns);
+    }
+    m_columns.assign(size_t(headings.size()), Column{});
     for (int c = 0; c < int(headings.size()); ++c)
-        setColWidth(c, widthForHeading(headings.at(c)));
+        setColumn(c, widthForHeading(headings.at(c)));
+    noteValues(m_model->lines());
+    fitNumbers();
+    layoutColumns();
 }
 
 void Grid::setRows(int rows)
 {
-    m_model->setDataRows(qMax(1, rows) - 1);
+    {
+        const QScopedValueRollback quiet(m_layingOut, true);
+        m_model->setDataRows(qMax(1, rows) - 1);
+    }
+    if (m_model->dataRows() == 0)
+        forgetValues();
+    layoutColumns();
 }
 
 void Grid::setCols(int cols)
 {
     const int before = m_model->cols();
-    m_model->setCols(cols);
+    {
+        const QScopedValueRollback quiet(m_layingOut, true);
+        m_model->setCols(cols);
+    }
+    m_columns.resize(size_t(m_model->cols()));
     for (int c = before; c < m_model->cols(); ++c)
-        setColWidth(c, widthForHeading(QString(8, QLatin1Char(' '))));
+        setColumn(c, widthForHeading(QString(8, QLatin1Char(' '))));
+    layoutColumns();
+}
+
+void Grid::setColumn(int col, int width)
+{
+    Column& column = m_columns[size_t(col)];
+    column.width = column.givenWidth = qMax(0, width);
 }
 
 void Grid::setColWidth(int col, int width)
 {
     if (col < 0 || col >= cols())
         return;
-    if (width <= 0) {
-        setColumnHidden(col, true);
-        return;
-    }
-    setColumnHidden(col, false);
-    setColumnWidth(col, width);
+    const bool shows = m_columns[size_t(col)].width == 0 && width > 0;
+    setColumn(col, width);
+    if (shows) // its values were not looked at while it was hidden
+        noteValues(m_model->lines(), col);
+    fitNumbers();
+    layoutColumns();
 }
 
 int Grid::colWidth(int col) const
 {
-    return isColumnHidden(col) ? 0 : columnWidth(col);
+    if (col < 0 || col >= cols())
+        return 0;
+    return shownWidth(col);
+}
+
+bool Grid::isNumberColumn(int col) const
+{
+    const Column& column = m_columns[size_t(col)];
+    return !column.hasText && !column.longestNumber.isEmpty();
+}
+
+int Grid::shownWidth(int col) const
+{
+    const Column& column = m_columns[size_t(col)];
+    return column.width == 0 ? 0 : qMax(column.width, column.numberWidth);
+}
+
+int Grid::fillingColumn() const
+{
+    int filling = -1;
+    for (int c = 0; c < cols(); ++c) {
+        const Column& column = m_columns[size_t(c)];
+        if (column.width == 0 || isNumberColumn(c))
+            continue;
+        if (filling < 0 || column.givenWidth > m_columns[size_t(filling)].givenWidth)
+            filling = c;
+    }
+    return filling;
+}
+
+void Grid::noteValue(int col, QStringView value)
+{
+    if (value.isEmpty())
+        return;
+    Column& column = m_columns[size_t(col)];
+    // Plain digits, the usual number in a grid, need no parsing.
+    const bool digits =
+        std::all_of(value.begin(), value.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+    if (!digits && !LooksNumeric(value)) {
+        column.hasText = true;
+        column.remeasure = column.numberWidth > 0; // no longer widened for numbers
+        return;
+    }
+    if (value.size() > column.longestNumber.size()) {
+        column.longestNumber = value.toString();
+        column.remeasure = true;
+    }
+}
+
+void Grid::noteValues(const QStringList& lines, int onlyCol)
+{
+    // Only columns that may still turn out to hold numbers need looking at;
+    // a column stops being looked at once it shows a text.
+    auto watched = [&](int c) {
+        const Column& column = m_columns[size_t(c)];
+        return (onlyCol < 0 || c == onlyCol) && column.width > 0 && !column.hasText;
+    };
+    int last = -1;
+    for (int c = 0; c < cols(); ++c)
+        if (watched(c))
+            last = c;
+    for (const QString& line : lines) {
+        if (last < 0)
+            return;
+        qsizetype start = 0;
+        int lastWatched = -1;
+        for (int c = 0; c <= last; ++c) {
+            const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
+            if (watched(c)) {
+                noteValue(c, QStringView(line).mid(start, tab < 0 ? -1 : tab - start));
+                if (!m_columns[size_t(c)].hasText)
+                    lastWatched = c;
+            }
+            if (tab < 0) {
+                lastWatched = last; // the cells past the line's end are empty
+                break;
+            }
+            start = tab + 1;
+        }
+        last = lastWatched;
+    }
+}
+
+void Grid::forgetValues()
+{
+    for (Column& column : m_columns) {
+        column.numberWidth = 0;
+        column.hasText = false;
+        column.longestNumber.clear();
+        column.remeasure = false;
+    }
+}
+
+void Grid::fitNumbers()
+{
+    // The cell's text margins as the item delegate draws them, and the grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int padding = qMax(CellPadding, 2 * margin + (showGrid() ? 1 : 0));
+    const QFontMetrics fm = fontMetrics();
+    for (int c = 0; c < cols(); ++c) {
+        Column& column = m_columns[size_t(c)];
+        if (!column.remeasure || column.width == 0)
+            continue;
+        column.remeasure = false;
+        if (column.hasText) {
+            column.numberWidth = 0;
+            continue;
+        }
+        // Digits are as wide as each other in most fonts, but not in all.
+        const QString digits(column.longestNumber.size(), QLatin1Char('0'));
+        column.numberWidth =
+            qMax(fm.horizontalAdvance(column.longestNumber), fm.horizontalAdvance(digits)) +
+            padding;
+    }
+}
+
+void Grid::layoutColumns()
+{
+    if (m_layingOut) {
+        m_layoutAgain = true;
+        return;
+    }
+    const QScopedValueRollback busy(m_layingOut, true);
+    // Showing or hiding a scroll bar while widths change resizes the
+    // viewport; the layout then runs again for the new width.
+    for (int pass = 0; pass < 3; ++pass) {
+        m_layoutAgain = false;
+        const int filling = fillingColumn();
+        int total = 0;
+        for (int c = 0; c < cols(); ++c)
+            total += shownWidth(c);
+        const int spare = qMax(0, viewport()->width() - total);
+        for (int c = 0; c < cols(); ++c) {
+            const int width = shownWidth(c);
+            if (width == 0) {
+                if (!isColumnHidden(c))
+                    setColumnHidden(c, true);
+                continue;
+            }
+            if (isColumnHidden(c))
+                setColumnHidden(c, false);
+            const int drawn = width + (c == filling ? spare : 0);
+            if (columnWidth(c) != drawn)
+                setColumnWidth(c, drawn);
+        }
+        if (!m_layoutAgain)
+            break;
+    }
+}
+
+void Grid::sectionResizedByHand(int col, int newWidth)
+{
+    if (m_layingOut || col < 0 || col >= cols() || isColumnHidden(col))
+        return;
+    Column& column = m_columns[size_t(col)];
+    if (column.width == 0)
+        return;
+    // The dragged width becomes the column's own; the filling column still
+    // takes what is left of the viewport, so it cannot be narrowed below that.
+    column.width = qMax(1, newWidth);
+    column.numberWidth = 0; // the hand wins over the numbers until the next longer one
+    layoutColumns();
+}
+
+void Grid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    layoutColumns();
 }
 
 void Grid::addItem(const QString& tabSeparated, int index)
 {
-    m_model->appendRows(QStringList{tabSeparated}, index < 0 ? -1 : index - 1);
+    const QStringList line{tabSeparated};
+    {
+        const QScopedValueRollback quiet(m_layingOut, true);
+        m_model->appendRows(line, index < 0 ? -1 : index - 1);
+    }
+    noteValues(line);
+    fitNumbers();
+    layoutColumns();
 }
 
 void Grid::addItems(const QStringList& tabSeparatedRows)
 {
-    m_model->appendRows(tabSeparatedRows);
+    {
+        const QScopedValueRollback quiet(m_layingOut, true);
+        m_model->appendRows(tabSeparatedRows);
+    }
+    noteValues(tabSeparatedRows);
+    fitNumbers();
+    layoutColumns();
 }
 
 QString Grid::textMatrix(int row, int col) const
@@ -292,10 +504,18 @@ QString Grid::textMatrix(int row, int col) const
 
 void Grid::setTextMatrix(int row, int col, const QString& text)
 {
-    if (row == 0)
+    if (row == 0) {
         m_model->setHeading(col, text);
-    else
-        m_model->setCell(row - 1, col, text);
+        return;
+    }
+    if (row >= rows() || col < 0 || col >= cols())
+        return;
+    m_model->setCell(row - 1, col, text);
+    if (m_columns[size_t(col)].width > 0 && !m_columns[size_t(col)].hasText) {
+        noteValue(col, m_model->cell(row - 1, col));
+        fitNumbers();
+        layoutColumns();
+    }
 }
 
 int Grid::row() const
@@ -333,4 +553,18 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* event)
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                      QItemSelectionModel::Rows);
     emit dblClick();
+    emit rowChosen();
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && currentIndex().isValid() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Taken here, so that a dialog's default button does not act on it too.
+        event->accept();
+        emit rowChosen();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }

@@ -22,6 +22,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     int dataRows() const { return int(m_rows.size()); }
+    // The data rows as stored: one tab-separated line each.
+    const QStringList& lines() const { return m_rows; }
     int cols() const { return m_cols; }
     void setCols(int cols);
     void setDataRows(int rows);
@@ -44,6 +46,12 @@ private:
 // Grid with one heading row. Rows are counted with the heading row: row 0
 // is the heading, rows 1..rows()-1 the data rows. A column of width 0 is
 // hidden but keeps its cells. Whole rows are selected.
+//
+// The grid fills its width: when the viewport is wider than the columns, the
+// widest visible text column (by the width the code gave it) takes the spare
+// room; when it is narrower, the columns keep their widths and the grid
+// scrolls. A column whose values are all numbers is widened to its longest
+// value. Columns can still be resized by hand.
 class Grid : public QTableView {
     Q_OBJECT
 public:
@@ -63,7 +71,9 @@ public:
     void setCols(int cols);
     int cols() const { return m_model->cols(); }
 
-    // Width in pixels; 0 hides the column.
+    // Width in pixels; 0 hides the column. colWidth() is the column's own
+    // width (as set, resized by hand or widened to its numbers), without the
+    // spare room a filling column is drawn with; columnWidth() gives that.
     void setColWidth(int col, int width);
     int colWidth(int col) const;
 
@@ -85,13 +95,42 @@ public:
 signals:
     // A double-click on a cell; row() is then the clicked row.
     void dblClick();
+    // A row chosen by a double-click on a cell or by Enter on the current
+    // row; row() is then the chosen row.
+    void rowChosen();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Column {
+        int width = 0;        // as set or resized by hand; 0 hides the column
+        int givenWidth = 0;   // as set by code: picks the column that fills
+        int numberWidth = 0;  // what the longest number needs; 0 when none
+        bool hasText = false; // a value that is not a number was seen
+        QString longestNumber;
+        bool remeasure = false;
+    };
+
     int widthForHeading(const QString& heading) const;
+    void setColumn(int col, int width);
+    bool isNumberColumn(int col) const;
+    int shownWidth(int col) const;
+    int fillingColumn() const;
+    // Notes which columns hold only numbers and their longest value; looks
+    // at the visible columns that have shown no text yet (or at one column).
+    void noteValues(const QStringList& lines, int onlyCol = -1);
+    void noteValue(int col, QStringView value);
+    void forgetValues();
+    void fitNumbers();
+    void layoutColumns();
+    void sectionResizedByHand(int col, int newWidth);
 
     GridModel* m_model;
     QString m_format;
+    std::vector<Column> m_columns;
+    bool m_layingOut = false;
+    bool m_layoutAgain = false;
 };
