@@ -214,6 +214,7 @@ void frmMain::buildToolbar()
             c->setToolTip(QLatin1String(place.toolTip));
             c->setIconText(text);
             c->setIcon(ToolbarIcon(key));
+            c->setIconVisibleInMenu(false); // the menu bar shows the caption
             tbrKorvane->addCommand(key, c);
         } else {
             QList<QAction*> entries;
