@@ -275,8 +275,12 @@ void TestMastersKit::escHidesListThenCloses_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<QString>("listName");
-    QTest::newRow("name list") << "MODIFY" << "txtName" << "lstName";
-    QTest::newRow("post list") << "CREATE" << "txtPost" << "lstPost";
+    QTest::newRow("name list") << "MODIFY"
+                               << "txtName"
+                               << "lstName";
+    QTest::newRow("post list") << "CREATE"
+                               << "txtPost"
+                               << "lstPost";
 }
 
 // Esc with a list shown hides only the list and gives its field the focus;
@@ -353,8 +357,8 @@ void TestMastersKit::modeCommandsSharedByMenuAndToolbar()
 void TestMastersKit::clientHandBack_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<bool>("asked");     // the register asked this window
-    QTest::addColumn<bool>("flag");      // FromEnquiryRegister at the save
+    QTest::addColumn<bool>("asked"); // the register asked this window
+    QTest::addColumn<bool>("flag");  // FromEnquiryRegister at the save
     QTest::addColumn<bool>("handedBack");
     QTest::newRow("asked by the register") << "CREATE" << true << true << true;
     QTest::newRow("stale flag, create") << "CREATE" << false << true << false;
@@ -397,9 +401,9 @@ void TestMastersKit::clientHandBack()
     QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->texts().join(u'|')));
 
     const int code = mode == QLatin1String("MODIFY") ? 1 : 2;
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=%1")
-                              .arg(code)),
-             QStringLiteral("Zeta Traders"));
+    QCOMPARE(
+        m_db->scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=%1").arg(code)),
+        QStringLiteral("Zeta Traders"));
     if (handedBack) {
         QCOMPARE(saved.count(), 1);
         QCOMPARE(saved.at(0).at(0).toInt(), 2);

@@ -5,6 +5,7 @@
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "screens/masters/ClientSave.h"
+#include "screens/masters/LimitedField.h"
 #include "ui/Convert.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
@@ -29,7 +30,7 @@ frmClient::frmClient(QWidget* parent)
     ui::Form form(fraClient);
     auto field = [this](const char* name, int maxLength) {
         auto* f = make<QLineEdit>(fraClient, name);
-        f->setMaxLength(maxLength);
+        LimitField(f, maxLength);
         return f;
     };
     txtName = field("txtName", 30);
@@ -54,6 +55,7 @@ frmClient::frmClient(QWidget* parent)
     window->setSpacing(0);
     window->addWidget(tbrClient);
     auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 10, 10, 10);
     body->addWidget(fraClient);
     body->addStretch(1);
     body->addLayout(ui::ButtonRow({cmdOK, cmdClose}));

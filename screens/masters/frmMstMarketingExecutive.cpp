@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
+#include "screens/masters/LimitedField.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListBox.h"
@@ -138,7 +139,7 @@ void frmMstMarketingExecutive::buildLayout()
     ui::Form form(fraExecutive, PickListRoom);
     auto field = [this](const char* name, int maxLength) {
         auto* f = make<QLineEdit>(fraExecutive, name);
-        f->setMaxLength(maxLength);
+        LimitField(f, maxLength);
         return f;
     };
     txtName = field("txtName", 30);
@@ -155,6 +156,9 @@ void frmMstMarketingExecutive::buildLayout()
     lblPassword = form.row("lblPassword", QStringLiteral("Password"), txtPassword);
     lblCPassword = form.row("lblCPassword", QStringLiteral("Confirm Password"), txtCPassword);
     lblDivision = form.row("lblDivision", QStringLiteral("Division"), txtDivision);
+    // The rows stay together; the frame's spare height, below them, is room
+    // for the lists to grow down.
+    form.grid()->setRowStretch(form.rowCount(), 1);
 
     // The lists share the fields' frame and stand in its free column, beside
     // their fields: they never cover a field or a button.
@@ -176,6 +180,7 @@ void frmMstMarketingExecutive::buildLayout()
     window->setMenuBar(menuBar);
     window->addWidget(tbrExecutive);
     auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 10, 10, 10);
     body->addWidget(fraExecutive, 1);
     body->addLayout(ui::ButtonRow({cmdOK, cmdClose}));
     window->addLayout(body, 1);

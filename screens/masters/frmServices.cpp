@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
+#include "screens/masters/LimitedField.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
 #include "ui/Tag.h"
@@ -23,7 +24,7 @@ frmServices::frmServices(QWidget* parent) : ui::Window(parent, "frmServices", QS
     fraService->setFrameShape(QFrame::StyledPanel);
     ui::Form form(fraService);
     txtName = make<QLineEdit>(fraService, "txtName");
-    txtName->setMaxLength(20);
+    LimitField(txtName, 20);
     lblName = form.row("lblName", QStringLiteral("&Name"), txtName);
 
     cmdOK = make<QPushButton>(this, "cmdOK", QStringLiteral("&OK"));
