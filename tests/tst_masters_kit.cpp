@@ -205,7 +205,10 @@ void TestMastersKit::minimumSizeHasNoOverlap()
     QVERIFY(controls.size() >= 4);
     for (qsizetype i = 0; i < controls.size(); ++i) {
         const QRect a = inWindow(controls[i]);
+        // Wholly on view: inside the window and inside its frame.
         QVERIFY2(w->rect().contains(a), qPrintable(controls[i]->objectName()));
+        QVERIFY2(controls[i]->parentWidget()->rect().contains(controls[i]->geometry()),
+                 qPrintable(controls[i]->objectName()));
         QVERIFY2(a.width() >= controls[i]->minimumSizeHint().width(),
                  qPrintable(controls[i]->objectName()));
         for (qsizetype j = i + 1; j < controls.size(); ++j)
