@@ -348,6 +348,20 @@ void frmEnquiryRegister::OpenClientWindow()
     f->strCltFormMode = QStringLiteral("CREATE");
     modAdmin::FromEnquiryRegister = true;
     modAdmin::EnquiryClientList = lstClient;
+    f->askedByRegister();
+    // The new client joins the list with its code and stands in txtClient.
+    connect(f, &frmClient::clientSaved, this, [this](qint32 code, const QString& name) {
+        lstClient->addItem(name);
+        lstClient->setItemData(lstClient->newIndex(), code);
+        const bool unchanged = txtClient->text() == name;
+        txtClient->setText(name);
+        SetTag(txtClient, QString::number(code));
+        // The marker swallows the change just made; with the text already
+        // standing there, there was none to swallow.
+        if (unchanged && Tag(lblClient) == QLatin1String("EXIT"))
+            SetTag(lblClient, QString());
+        txtRequirment->setFocus(Qt::OtherFocusReason);
+    });
     ShowModal(f);
 }
 
@@ -356,5 +370,12 @@ void frmEnquiryRegister::OpenServiceWindow(const QString& mode)
     modAdmin::FromEnquiryRegister = true;
     auto* f = new frmServices(this);
     f->strServices = mode;
+    f->askedByRegister();
+    ComboBox* box = mode == QLatin1String("SEGMENT") ? cboSegment : cboService;
+    // The new name is appended to its box and selected there.
+    connect(f, &frmServices::nameSaved, box, [box](const QString& name) {
+        box->addItem(name);
+        box->setListIndex(box->newIndex());
+    });
     ShowModal(f);
 }

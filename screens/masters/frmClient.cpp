@@ -1,36 +1,66 @@
 #include "screens/masters/frmClient.h"
 
 #include "app/ModAdmin.h"
+#include "app/Modes.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "screens/masters/ClientSave.h"
+#include "screens/masters/LimitedField.h"
 #include "ui/Convert.h"
 #include "ui/ErrorReport.h"
-#include "ui/FormRows.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListBox.h"
-#include "ui/MsgBox.h"
 #include "ui/Tag.h"
 #include "ui/Toolbar.h"
-#include "ui/WindowClose.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-namespace {
-
-const FormRows Form{
-    .labelX = 14, .labelWidth = 70, .fieldX = 90, .fieldWidth = 270, .firstY = 16, .step = 32};
-
-} // namespace
-
-frmClient::frmClient(QWidget* parent) : QDialog(parent)
+frmClient::frmClient(QWidget* parent)
+    : ui::Window(parent, "frmClient", QStringLiteral("Client"), ui::Backdrop::Client)
 {
-    setObjectName(QStringLiteral("frmClient"));
-    setWindowTitle(QStringLiteral("Client"));
-    buildLayout();
+    tbrClient = make<Toolbar>(this, "tbrClient");
+
+    fraClient = make<QFrame>(this, "fraClient");
+    fraClient->setFrameShape(QFrame::StyledPanel);
+    ui::Form form(fraClient);
+    auto field = [this](const char* name, int maxLength) {
+        auto* f = make<QLineEdit>(fraClient, name);
+        LimitField(f, maxLength);
+        return f;
+    };
+    txtName = field("txtName", 30);
+    txtPhone = field("txtPhone", 12);
+    txtMobile = field("txtMobile", 12);
+    txtAddress = field("txtAddress", 30);
+    // The city is the address's second line, without a label of its own.
+    txtCity = field("txtCity", 30);
+    txtCity->setPlaceholderText(QStringLiteral("City"));
+    txtCity->setAccessibleName(QStringLiteral("City"));
+    lblName = form.row("lblName", QStringLiteral("Name"), txtName);
+    lblPhone = form.row("lblPhone", QStringLiteral("Phone"), txtPhone);
+    lblMobile = form.row("lblMobile", QStringLiteral("Mobile"), txtMobile);
+    lblAddress = form.row("lblAddress", QStringLiteral("Address"), txtAddress);
+    form.row(txtCity);
+
+    cmdOK = make<QPushButton>(this, "cmdOK");
+    cmdClose = make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
+
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    window->addWidget(tbrClient);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 10, 10, 10);
+    body->addWidget(fraClient);
+    body->addStretch(1);
+    body->addLayout(ui::ButtonRow({cmdOK, cmdClose}));
+    window->addLayout(body, 1);
+    ui::TabOrder({txtName, txtPhone, txtMobile, txtAddress, txtCity, cmdOK, cmdClose});
 
     AttachKeyHandling(txtName, KeyFilter::Apostrophe, txtPhone, true);
     AttachKeyHandling(txtPhone, KeyFilter::Apostrophe, txtMobile);
@@ -39,91 +69,47 @@ frmClient::frmClient(QWidget* parent) : QDialog(parent)
     AttachKeyHandling(txtCity, KeyFilter::Apostrophe, cmdOK, true);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmClient::cmdOK_Click);
-    AttachWindowClose(this, cmdClose);
+    setCloseButton(cmdClose);
 }
 
 frmClient::~frmClient()
+{
+    WithdrawRequest();
+}
+
+void frmClient::closeEvent(QCloseEvent* event)
+{
+    ui::Window::closeEvent(event);
+    if (event->isAccepted())
+        WithdrawRequest();
+}
+
+void frmClient::WithdrawRequest()
 {
     // Closed without saving: the register's request ends with this window,
     // so that no later client window hands a client to it.
     if (m_askedByRegister && modAdmin::FromEnquiryRegister) {
         modAdmin::FromEnquiryRegister = false;
-        if (modAdmin::EnquiryClientList == m_registerList)
-            modAdmin::EnquiryClientList = nullptr;
+        modAdmin::EnquiryClientList = nullptr;
     }
-}
-
-void frmClient::buildLayout()
-{
-    setFixedSize(400, 292);
-
-    tbrClient = new Toolbar(this);
-    tbrClient->setObjectName(QStringLiteral("tbrClient"));
-    tbrClient->setGeometry(0, 0, width(), 28);
-
-    fraClient = new QFrame(this);
-    fraClient->setObjectName(QStringLiteral("fraClient"));
-    fraClient->setGeometry(10, 36, 380, 200);
-    fraClient->setFrameShape(QFrame::StyledPanel);
-
-    txtName = Form.field(fraClient, QStringLiteral("txtName"), 0, 30);
-    lblName = Form.label(fraClient, QStringLiteral("lblName"), QStringLiteral("Name"), 0, txtName);
-    txtPhone = Form.field(fraClient, QStringLiteral("txtPhone"), 1, 12);
-    lblPhone =
-        Form.label(fraClient, QStringLiteral("lblPhone"), QStringLiteral("Phone"), 1, txtPhone);
-    txtMobile = Form.field(fraClient, QStringLiteral("txtMobile"), 2, 12);
-    lblMobile =
-        Form.label(fraClient, QStringLiteral("lblMobile"), QStringLiteral("Mobile"), 2, txtMobile);
-    txtAddress = Form.field(fraClient, QStringLiteral("txtAddress"), 3, 30);
-    lblAddress = Form.label(fraClient, QStringLiteral("lblAddress"), QStringLiteral("Address"), 3,
-                            txtAddress);
-    // The city is the address's second line.
-    txtCity = Form.field(fraClient, QStringLiteral("txtCity"), 4, 30);
-
-    cmdOK = new QPushButton(this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(200, 248, 90, 30);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(300, 248, 90, 30);
-
-    setTabOrder(txtName, txtPhone);
-    setTabOrder(txtPhone, txtMobile);
-    setTabOrder(txtMobile, txtAddress);
-    setTabOrder(txtAddress, txtCity);
-    setTabOrder(txtCity, cmdOK);
-    setTabOrder(cmdOK, cmdClose);
+    m_askedByRegister = false;
 }
 
 void frmClient::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
-    if (!m_loaded)
-        Form_Load();
+    ui::Window::showEvent(event);
     txtName->setFocus(Qt::OtherFocusReason);
 }
 
 void frmClient::Form_Load()
 {
-    m_loaded = true;
-    // Only the register's own request, made for this new client, is
-    // answered with a hand-back.
-    if (strCltFormMode == QLatin1String("CREATE") && modAdmin::FromEnquiryRegister &&
-        modAdmin::EnquiryClientList) {
-        m_askedByRegister = true;
-        m_registerList = modAdmin::EnquiryClientList;
-    }
     ErrorReport(this, [this] { ResetClientWindow(); });
 }
 
 void frmClient::ResetClientWindow()
 {
     modAdmin::ClearControls(this);
-
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 153, 204));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    paintBackdrop();
 
     setWindowTitle(ProperCase(strCltFormMode) + QStringLiteral(" Client"));
     cmdOK->setText(ProperCase(strCltFormMode));
@@ -133,8 +119,7 @@ void frmClient::ResetClientWindow()
 
 void frmClient::ShowClient(qint32 clCode)
 {
-    if (!m_loaded)
-        Form_Load();
+    ensureLoaded();
     ErrorReport(this, [this, clCode] {
         data::Recordset rs(
             QStringLiteral("select * from mstclient where cltcode=") + QString::number(clCode),
@@ -153,16 +138,11 @@ void frmClient::ShowClient(qint32 clCode)
 
 bool frmClient::ValidateClient()
 {
-    auto refuse = [this](const QString& message, QWidget* focus) {
-        MsgBox::information(this, message);
-        focus->setFocus(Qt::OtherFocusReason);
-        return false;
-    };
     if (txtName->text().isEmpty())
         return refuse(QStringLiteral("Please Enter a Name!"), txtName);
     if (txtPhone->text().isEmpty() && txtMobile->text().isEmpty())
         return refuse(QStringLiteral("Please Enter Phone No:!"), txtPhone);
-    if (strCltFormMode == QLatin1String("CREATE") && ClientNameExists(txtName->text()))
+    if (strCltFormMode == Mode::Create && ClientNameExists(txtName->text()))
         return refuse(QStringLiteral("Name already exists"), txtName);
     return true;
 }
@@ -188,9 +168,9 @@ void frmClient::cmdOK_Click()
     ErrorReport(this, [this] {
         if (!ValidateClient())
             return;
-        if (strCltFormMode == QLatin1String("CREATE")) {
+        if (strCltFormMode == Mode::Create) {
             InsertClient();
-        } else if (strCltFormMode == QLatin1String("MODIFY")) {
+        } else if (strCltFormMode == Mode::Modify) {
             UpdateClient();
             close();
             return;
@@ -203,26 +183,8 @@ void frmClient::cmdOK_Click()
 void frmClient::HandBackToRegister()
 {
     modAdmin::FromEnquiryRegister = false;
-    if (ListBox* list = m_registerList) {
-        const QString name = txtName->text();
-        list->addItem(name);
-        list->setItemData(list->newIndex(), ui::ToLong(Tag(txtName)));
-        QWidget* reg = list->window();
-        if (auto* client = reg->findChild<QLineEdit*>(QStringLiteral("txtClient"))) {
-            const bool unchanged = client->text() == name;
-            client->setText(name);
-            SetTag(client, Tag(txtName));
-            // The register's marker swallows the change just made; with the
-            // text already standing there, there was none to swallow.
-            if (unchanged)
-                if (auto* marker = reg->findChild<QLabel*>(QStringLiteral("lblClient"));
-                    marker && Tag(marker) == QLatin1String("EXIT"))
-                    SetTag(marker, QString());
-        }
-        if (auto* requirement = reg->findChild<QWidget*>(QStringLiteral("txtRequirment")))
-            requirement->setFocus(Qt::OtherFocusReason);
-    }
     modAdmin::EnquiryClientList = nullptr;
     m_askedByRegister = false;
+    emit clientSaved(ui::ToLong(Tag(txtName)), txtName->text());
     close();
 }

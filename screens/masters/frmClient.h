@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
+#include "ui/Window.h"
+
 #include <QString>
 
-class ListBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -16,7 +15,20 @@ class Toolbar;
 // "MODIFY", loaded with ShowClient before it is shown). The opener sets
 // strCltFormMode after construction; the window prepares itself on its
 // first show or ShowClient call.
-class frmClient : public QDialog {
+//
+// The enquiry register, when it opens the window for a new client:
+//   1. sets strCltFormMode to "CREATE", modAdmin::FromEnquiryRegister to
+//      true and modAdmin::EnquiryClientList to its client list;
+//   2. calls askedByRegister();
+//   3. connects clientSaved to its own work (add the client with its code to
+//      its list, write the name and code into its client field, move on);
+//   4. shows the window modally.
+// After a save with both the flag and the request standing, the window sets
+// the flag false and EnquiryClientList to none, emits clientSaved and
+// closes. A window that was not asked (opened elsewhere while an old flag
+// still stands) never hands back. Closed without saving, the window
+// withdraws its own request: flag and list are cleared.
+class frmClient : public ui::Window {
     Q_OBJECT
 public:
     explicit frmClient(QWidget* parent = nullptr);
@@ -28,6 +40,9 @@ public:
     // leaves them empty. A failure is reported and leaves them as they are.
     void ShowClient(qint32 clCode);
 
+    // The enquiry register asks for the new client (see above).
+    void askedByRegister() { m_askedByRegister = true; }
+
 public Q_SLOTS:
     void cmdOK_Click();
 
@@ -37,21 +52,18 @@ Q_SIGNALS:
     void clientSaved(qint32 code, const QString& name);
 
 protected:
+    void Form_Load() override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Load();
     void ResetClientWindow();
     bool ValidateClient();
     void InsertClient();
     void UpdateClient();
     void HandBackToRegister();
-    void buildLayout();
+    void WithdrawRequest();
 
-    bool m_loaded = false;
-    // The register's client list, when the register opened this window for
-    // a new client and is still open; nothing otherwise.
-    QPointer<ListBox> m_registerList;
     bool m_askedByRegister = false;
 
     Toolbar* tbrClient;

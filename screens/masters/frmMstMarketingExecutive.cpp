@@ -1,12 +1,13 @@
 #include "screens/masters/frmMstMarketingExecutive.h"
 
 #include "app/ModAdmin.h"
+#include "app/Modes.h"
 #include "app/NewRecord.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
+#include "screens/masters/LimitedField.h"
 #include "ui/ErrorReport.h"
-#include "ui/FormRows.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListBox.h"
 #include "ui/MsgBox.h"
@@ -14,7 +15,6 @@
 #include "ui/Tag.h"
 #include "ui/TextField.h"
 #include "ui/Toolbar.h"
-#include "ui/WindowClose.h"
 
 #include <QAction>
 #include <QFrame>
@@ -27,29 +27,20 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
-const QString Create = QStringLiteral("CREATE");
-const QString Modify = QStringLiteral("MODIFY");
-const QString Delete = QStringLiteral("DELETE");
+using Mode::Create;
+using Mode::Delete;
+using Mode::Modify;
 
 // The login code of a user is held in 16 bits, so no sales person may get
 // a code above this.
 constexpr qint32 LargestCode = 32767;
 
-constexpr int WindowWidth = 420;
-constexpr int ListHeight = 110;
-const FormRows Form{
-    .labelX = 14, .labelWidth = 112, .fieldX = 132, .fieldWidth = 250, .firstY = 16, .step = 34};
-
-ListBox* MakeList(const QString& name, QWidget* parent)
-{
-    auto* list = new ListBox(parent);
-    list->setObjectName(name);
-    list->hide();
-    return list;
-}
+// The free column beside the fields where the pick-lists are shown.
+constexpr int PickListRoom = 200;
 
 // The pictures of the mode buttons: a person with a badge for the mode.
 QIcon ModeIcon(const QString& mode)
@@ -90,10 +81,10 @@ QIcon ModeIcon(const QString& mode)
 
 } // namespace
 
-frmMstMarketingExecutive::frmMstMarketingExecutive(QWidget* parent) : QDialog(parent)
+frmMstMarketingExecutive::frmMstMarketingExecutive(QWidget* parent)
+    : ui::Window(parent, "frmMstMarketingExecutive", QStringLiteral("Sales Person"),
+                 ui::Backdrop::Master)
 {
-    setObjectName(QStringLiteral("frmMstMarketingExecutive"));
-    setWindowTitle(QStringLiteral("Sales Person"));
     buildMenu();
     buildToolbar();
     buildLayout();
@@ -102,16 +93,25 @@ frmMstMarketingExecutive::frmMstMarketingExecutive(QWidget* parent) : QDialog(pa
 
 void frmMstMarketingExecutive::buildMenu()
 {
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar = make<QMenuBar>(this, "menuBar");
     mnuAction = menuBar->addMenu(QStringLiteral("&Action"));
     mnuAction->setObjectName(QStringLiteral("mnuAction"));
-    mnuCreate = mnuAction->addAction(QStringLiteral("&Create"));
-    mnuCreate->setObjectName(QStringLiteral("mnuCreate"));
-    mnuModify = mnuAction->addAction(QStringLiteral("&Modify"));
-    mnuModify->setObjectName(QStringLiteral("mnuModify"));
-    mnuDelete = mnuAction->addAction(QStringLiteral("&Delete"));
-    mnuDelete->setObjectName(QStringLiteral("mnuDelete"));
+    // The mode commands, shared with the toolbar.
+    auto command = [this](const char* name, const QString& text, const QString& mode,
+                          const QString& toolTip) {
+        QAction* action = mnuAction->addAction(ModeIcon(mode), text);
+        action->setObjectName(QLatin1String(name));
+        action->setToolTip(toolTip);
+        connect(action, &QAction::triggered, this,
+                [this, mode] { tbrExecutive_ButtonClick(mode); });
+        return action;
+    };
+    mnuCreate = command("mnuCreate", QStringLiteral("&Create"), Create,
+                        QStringLiteral("Create Marketing Executive"));
+    mnuModify = command("mnuModify", QStringLiteral("&Modify"), Modify,
+                        QStringLiteral("Modify Marketing Executive"));
+    mnuDelete = command("mnuDelete", QStringLiteral("&Delete"), Delete,
+                        QStringLiteral("Delete Marketing Executive"));
     mnuSep = mnuAction->addSeparator();
     mnuSep->setObjectName(QStringLiteral("mnuSep"));
     mnuClose = mnuAction->addAction(QStringLiteral("&Close"));
@@ -120,22 +120,13 @@ void frmMstMarketingExecutive::buildMenu()
 
 void frmMstMarketingExecutive::buildToolbar()
 {
-    tbrExecutive = new Toolbar(this);
-    tbrExecutive->setObjectName(QStringLiteral("tbrExecutive"));
+    tbrExecutive = make<Toolbar>(this, "tbrExecutive");
     tbrExecutive->setIconSize(QSize(32, 32));
     tbrExecutive->setAutoFillBackground(true);
-    const struct {
-        QString key;
-        QString toolTip;
-        QString caption;
-    } buttons[] = {
-        {Create, QStringLiteral("Create Marketing Executive"), QStringLiteral("Create")},
-        {Modify, QStringLiteral("Modify Marketing Executive"), QStringLiteral("Modify")},
-        {Delete, QStringLiteral("Delete Marketing Executive"), QStringLiteral("Delete")},
-    };
-    for (const auto& b : buttons) {
-        ToolbarButton* button =
-            tbrExecutive->addButton(b.key, b.toolTip, b.caption, ModeIcon(b.key));
+    const std::pair<QString, QAction*> commands[] = {
+        {Create, mnuCreate}, {Modify, mnuModify}, {Delete, mnuDelete}};
+    for (const auto& [key, action] : commands) {
+        ToolbarButton* button = tbrExecutive->addCommand(key, action);
         // The toolbar is worked with the mouse; the keyboard starts in txtName.
         button->widget()->setFocusPolicy(Qt::NoFocus);
     }
@@ -143,77 +134,60 @@ void frmMstMarketingExecutive::buildToolbar()
 
 void frmMstMarketingExecutive::buildLayout()
 {
-    const int menuHeight = menuBar->sizeHint().height();
-    menuBar->setGeometry(0, 0, WindowWidth, menuHeight);
-    const int toolbarHeight = tbrExecutive->sizeHint().height();
-    tbrExecutive->setGeometry(0, menuHeight, WindowWidth, toolbarHeight);
-
-    fraExecutive = new QFrame(this);
-    fraExecutive->setObjectName(QStringLiteral("fraExecutive"));
+    fraExecutive = make<QFrame>(this, "fraExecutive");
     fraExecutive->setFrameShape(QFrame::StyledPanel);
-    fraExecutive->setGeometry(10, menuHeight + toolbarHeight + 8, WindowWidth - 20,
-                              Form.rowY(6) + 4);
-
-    txtName = Form.field(fraExecutive, QStringLiteral("txtName"), 0, 30);
-    lblName =
-        Form.label(fraExecutive, QStringLiteral("lblName"), QStringLiteral("Name"), 0, txtName);
-    txtPost = Form.field(fraExecutive, QStringLiteral("txtPost"), 1, 25);
-    lblPost =
-        Form.label(fraExecutive, QStringLiteral("lblPost"), QStringLiteral("Post"), 1, txtPost);
-    txtUserID = Form.field(fraExecutive, QStringLiteral("txtUserID"), 2, 10);
-    lblUID =
-        Form.label(fraExecutive, QStringLiteral("lblUID"), QStringLiteral("User ID"), 2, txtUserID);
-    txtPassword = Form.field(fraExecutive, QStringLiteral("txtPassword"), 3, 8);
+    ui::Form form(fraExecutive, PickListRoom);
+    auto field = [this](const char* name, int maxLength) {
+        auto* f = make<QLineEdit>(fraExecutive, name);
+        LimitField(f, maxLength);
+        return f;
+    };
+    txtName = field("txtName", 30);
+    txtPost = field("txtPost", 25);
+    txtUserID = field("txtUserID", 10);
+    txtPassword = field("txtPassword", 8);
     SetPasswordField(txtPassword);
-    lblPassword = Form.label(fraExecutive, QStringLiteral("lblPassword"),
-                             QStringLiteral("Password"), 3, txtPassword);
-    txtCPassword = Form.field(fraExecutive, QStringLiteral("txtCPassword"), 4, 8);
+    txtCPassword = field("txtCPassword", 8);
     SetPasswordField(txtCPassword);
-    lblCPassword = Form.label(fraExecutive, QStringLiteral("lblCPassword"),
-                              QStringLiteral("Confirm Password"), 4, txtCPassword);
-    txtDivision = Form.field(fraExecutive, QStringLiteral("txtDivision"), 5, 20);
-    lblDivision = Form.label(fraExecutive, QStringLiteral("lblDivision"),
-                             QStringLiteral("Division"), 5, txtDivision);
+    txtDivision = field("txtDivision", 20);
+    lblName = form.row("lblName", QStringLiteral("Name"), txtName);
+    lblPost = form.row("lblPost", QStringLiteral("Post"), txtPost);
+    lblUID = form.row("lblUID", QStringLiteral("User ID"), txtUserID);
+    lblPassword = form.row("lblPassword", QStringLiteral("Password"), txtPassword);
+    lblCPassword = form.row("lblCPassword", QStringLiteral("Confirm Password"), txtCPassword);
+    lblDivision = form.row("lblDivision", QStringLiteral("Division"), txtDivision);
+    // The rows stay together; the frame's spare height, below them, is room
+    // for the lists to grow down.
+    form.grid()->setRowStretch(form.rowCount(), 1);
 
-    const int buttonY = fraExecutive->geometry().bottom() + 12;
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(WindowWidth - 210, buttonY, 95, 30);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(WindowWidth - 105, buttonY, 95, 30);
-    setFixedSize(WindowWidth, buttonY + 30 + 12);
+    // The lists share the fields' frame and stand in its free column, beside
+    // their fields: they never cover a field or a button.
+    auto list = [this](const char* name) {
+        auto* l = make<ListBox>(fraExecutive, name);
+        l->hide();
+        return l;
+    };
+    lstName = list("lstName");
+    lstPost = list("lstPost");
+    lstDivision = list("lstDivision");
 
-    // The lists belong to the window, not the frame, so that they can drop
-    // down over the controls below their fields.
-    lstName = MakeList(QStringLiteral("lstName"), this);
-    lstPost = MakeList(QStringLiteral("lstPost"), this);
-    lstDivision = MakeList(QStringLiteral("lstDivision"), this);
-    placeLists();
+    cmdOK = make<QPushButton>(this, "cmdOK", QStringLiteral("&OK"));
+    cmdClose = make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
+
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    window->setMenuBar(menuBar);
+    window->addWidget(tbrExecutive);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 10, 10, 10);
+    body->addWidget(fraExecutive, 1);
+    body->addLayout(ui::ButtonRow({cmdOK, cmdClose}));
+    window->addLayout(body, 1);
 
     // A list hidden while it has the focus hands it on to the next field.
-    setTabOrder(txtName, lstName);
-    setTabOrder(lstName, txtPost);
-    setTabOrder(txtPost, lstPost);
-    setTabOrder(lstPost, txtUserID);
-    setTabOrder(txtUserID, txtPassword);
-    setTabOrder(txtPassword, txtCPassword);
-    setTabOrder(txtCPassword, txtDivision);
-    setTabOrder(txtDivision, lstDivision);
-    setTabOrder(lstDivision, cmdOK);
-    setTabOrder(cmdOK, cmdClose);
-}
-
-void frmMstMarketingExecutive::placeLists()
-{
-    auto place = [this](ListBox* list, QLineEdit* field) {
-        const QPoint below = field->mapTo(this, QPoint(0, field->height()));
-        const int room = height() - below.y() - 4;
-        list->setGeometry(below.x(), below.y(), field->width(), qMin(ListHeight, room));
-    };
-    place(lstName, txtName);
-    place(lstPost, txtPost);
-    place(lstDivision, txtDivision);
+    ui::TabOrder({txtName, lstName, txtPost, lstPost, txtUserID, txtPassword, txtCPassword,
+                  txtDivision, lstDivision, cmdOK, cmdClose});
 }
 
 void frmMstMarketingExecutive::attachBehaviour()
@@ -266,37 +240,20 @@ void frmMstMarketingExecutive::attachBehaviour()
     });
     connect(lstName, &ListBox::dblClick, this, &frmMstMarketingExecutive::lstName_Choose);
 
-    connect(tbrExecutive, &Toolbar::buttonClick, this,
-            &frmMstMarketingExecutive::tbrExecutive_ButtonClick);
-    connect(mnuCreate, &QAction::triggered, this, [this] { tbrExecutive_ButtonClick(Create); });
-    connect(mnuModify, &QAction::triggered, this, [this] { tbrExecutive_ButtonClick(Modify); });
-    connect(mnuDelete, &QAction::triggered, this, [this] { tbrExecutive_ButtonClick(Delete); });
     connect(cmdOK, &QPushButton::clicked, this, &frmMstMarketingExecutive::cmdOK_Click);
-    AttachWindowClose(this, cmdClose);
-    AttachWindowClose(this, mnuClose);
-}
-
-void frmMstMarketingExecutive::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_loaded)
-        Form_Load();
+    setCloseButton(cmdClose);
+    addCloseItem(mnuClose);
 }
 
 void frmMstMarketingExecutive::Form_Load()
 {
-    m_loaded = true;
     ErrorReport(this, [this] { ResetExecutiveWindow(); });
     txtName->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMstMarketingExecutive::ResetExecutiveWindow()
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 159, 204));
-    setPalette(pal);
-    setAutoFillBackground(true);
-
+    paintBackdrop();
     m_picked = false;
     modAdmin::ClearControls(this);
     setWindowTitle(ProperCase(strFormMode) + QStringLiteral(" Sales Person"));
@@ -384,12 +341,6 @@ bool frmMstMarketingExecutive::NameTaken(const QString& name) const
 
 bool frmMstMarketingExecutive::ValidateExecutive()
 {
-    auto refuse = [this](const QString& message, QWidget* focus) {
-        MsgBox::information(this, message);
-        focus->setFocus(Qt::OtherFocusReason);
-        return false;
-    };
-
     if (strFormMode == Delete) {
         data::Recordset rs(
             QStringLiteral("SELECT enqExeCode FROM trnEnquiryRegister WHERE enqExecode=") +

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/Window.h"
+
 #include <QString>
 
 class ListBox;
@@ -18,8 +19,9 @@ class Toolbar;
 // three modes: "CREATE" adds one, "MODIFY" looks one up and changes it,
 // "DELETE" removes one that no enquiry refers to. The opener sets
 // strFormMode after construction; the window prepares itself from it when
-// it is first shown, and its own toolbar and Action menu switch the mode.
-class frmMstMarketingExecutive : public QDialog {
+// it is first shown, and its own toolbar and Action menu switch the mode:
+// each mode is one command, shared by its menu item and toolbar button.
+class frmMstMarketingExecutive : public ui::Window {
     Q_OBJECT
 public:
     explicit frmMstMarketingExecutive(QWidget* parent = nullptr);
@@ -31,10 +33,9 @@ public Q_SLOTS:
     void tbrExecutive_ButtonClick(const QString& key);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Form_Load() override;
 
 private:
-    void Form_Load();
     void ResetExecutiveWindow();
     bool ValidateExecutive();
     void InsertExecutive();
@@ -45,13 +46,11 @@ private:
 
     bool NameTaken(const QString& name) const;
     QString CodeText() const;
-    void buildLayout();
     void buildMenu();
     void buildToolbar();
+    void buildLayout();
     void attachBehaviour();
-    void placeLists();
 
-    bool m_loaded = false;
     // A person was loaded from the name list since the last preparation;
     // only then does OK in mode "MODIFY" have a row to change.
     bool m_picked = false;

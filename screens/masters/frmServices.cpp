@@ -1,96 +1,90 @@
 #include "screens/masters/frmServices.h"
 
 #include "app/ModAdmin.h"
+#include "app/Modes.h"
 #include "app/NewRecord.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
-#include "ui/ComboBox.h"
+#include "screens/masters/LimitedField.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
-#include "ui/MsgBox.h"
 #include "ui/Tag.h"
-#include "ui/WindowClose.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-frmServices::frmServices(QWidget* parent) : QDialog(parent)
+frmServices::frmServices(QWidget* parent) : ui::Window(parent, "frmServices", QString())
 {
-    setObjectName(QStringLiteral("frmServices"));
-    setFixedSize(330, 138);
-
-    fraService = new QFrame(this);
-    fraService->setObjectName(QStringLiteral("fraService"));
-    fraService->setGeometry(10, 10, 310, 72);
+    fraService = make<QFrame>(this, "fraService");
     fraService->setFrameShape(QFrame::StyledPanel);
+    ui::Form form(fraService);
+    txtName = make<QLineEdit>(fraService, "txtName");
+    LimitField(txtName, 20);
+    lblName = form.row("lblName", QStringLiteral("&Name"), txtName);
 
-    lblName = new QLabel(QStringLiteral("&Name"), fraService);
-    lblName->setObjectName(QStringLiteral("lblName"));
-    lblName->setGeometry(16, 24, 60, 24);
-    txtName = new QLineEdit(fraService);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setGeometry(80, 24, 212, 24);
-    txtName->setMaxLength(20);
-    lblName->setBuddy(txtName);
+    cmdOK = make<QPushButton>(this, "cmdOK", QStringLiteral("&OK"));
+    cmdClose = make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(130, 94, 90, 30);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(230, 94, 90, 30);
-    setTabOrder(txtName, cmdOK);
-    setTabOrder(cmdOK, cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fraService);
+    layout->addStretch(1);
+    layout->addLayout(ui::ButtonRow({cmdOK, cmdClose}));
+    ui::TabOrder({txtName, cmdOK, cmdClose});
 
     AttachKeyHandling(txtName, KeyFilter::Apostrophe, cmdOK, true);
     connect(cmdOK, &QPushButton::clicked, this, &frmServices::cmdOK_Click);
-    AttachWindowClose(this, cmdClose);
+    setCloseButton(cmdClose);
 }
 
 frmServices::~frmServices()
 {
-    // Closed without saving: the register's request ends with this window.
+    WithdrawRequest();
+}
+
+void frmServices::closeEvent(QCloseEvent* event)
+{
+    ui::Window::closeEvent(event);
+    if (event->isAccepted())
+        WithdrawRequest();
+}
+
+void frmServices::WithdrawRequest()
+{
+    // Closed without saving: the register's request ends with this window,
+    // so that no later window hands a name to it.
     if (m_askedByRegister && modAdmin::FromEnquiryRegister)
         modAdmin::FromEnquiryRegister = false;
+    m_askedByRegister = false;
 }
 
 void frmServices::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
+    ui::Window::showEvent(event);
     txtName->setFocus(Qt::OtherFocusReason);
 }
 
 void frmServices::Form_Load()
 {
-    // Only a register that opened this window itself gets the name back.
-    QWidget* opener = parentWidget() ? parentWidget()->window() : nullptr;
-    if (modAdmin::FromEnquiryRegister && opener &&
-        opener->objectName() == QLatin1String("frmEnquiryRegister")) {
-        m_askedByRegister = true;
-        m_register = opener;
-    }
     ErrorReport(this, [this] {
         SetTag(lblName, QString::number(modAdmin::NextNumber(QStringLiteral("mstService"),
                                                              QStringLiteral("srNo"))));
-        if (strServices == QLatin1String("SEGMENT"))
+        if (strServices == Mode::Segment)
             setWindowTitle(QStringLiteral("CREATE SEGMENT"));
-        else if (strServices == QLatin1String("SERVICE"))
+        else if (strServices == Mode::Service)
             setWindowTitle(QStringLiteral("CREATE SERVICE"));
     });
 }
 
 QString frmServices::TypeCode() const
 {
-    if (strServices == QLatin1String("SERVICE"))
+    if (strServices == Mode::Service)
         return QStringLiteral("SR");
-    if (strServices == QLatin1String("SEGMENT"))
+    if (strServices == Mode::Segment)
         return QStringLiteral("SG");
     return QString();
 }
@@ -107,8 +101,7 @@ void frmServices::cmdOK_Click()
             return !rs.eof();
         };
         if (nameExists()) {
-            MsgBox::information(this, QStringLiteral("Name already exists"));
-            txtName->setFocus(Qt::OtherFocusReason);
+            refuse(QStringLiteral("Name already exists"), txtName);
             return;
         }
         // The code is taken again now, under the write lock of the insert,
@@ -133,13 +126,6 @@ void frmServices::HandBackToRegister()
 {
     modAdmin::FromEnquiryRegister = false;
     m_askedByRegister = false;
-    const QString boxName = strServices == QLatin1String("SEGMENT")   ? QStringLiteral("cboSegment")
-                            : strServices == QLatin1String("SERVICE") ? QStringLiteral("cboService")
-                                                                      : QString();
-    if (m_register && !boxName.isEmpty())
-        if (auto* box = m_register->findChild<ComboBox*>(boxName)) {
-            box->addItem(txtName->text());
-            box->setListIndex(box->newIndex());
-        }
+    emit nameSaved(txtName->text());
     close();
 }
