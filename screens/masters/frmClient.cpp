@@ -5,7 +5,7 @@
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "screens/masters/ClientSave.h"
-#include "screens/masters/LimitedField.h"
+#include "ui/TextField.h"
 #include "ui/Convert.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
