@@ -356,7 +356,7 @@ void TestEnquiryStatus::fourDigitYears()
              QStringLiteral("15/06/1960"));
     QCOMPARE(t.scalar("SELECT Follow FROM rptEnquiryStatus WHERE No=1"),
              QStringLiteral("20/06/1960"));
-    for (QDialog* d : shown.shown())
+    for (QWidget* d : shown.shown())
         if (d)
             d->close();
 }
@@ -506,7 +506,7 @@ void TestEnquiryStatus::printFillsScratchTable()
     }
     // The report opens in a print preview.
     QCOMPARE(shown.shown().size(), 1);
-    QPointer<QDialog> preview = shown.last();
+    QPointer<QDialog> preview = shown.last<QDialog>();
     QVERIFY(qobject_cast<QPrintPreviewDialog*>(preview.data()));
     preview->close();
     QTRY_VERIFY(!preview);
