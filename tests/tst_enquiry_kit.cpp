@@ -355,6 +355,8 @@ void TestEnquiryKit::pickListsBesideTheirFields()
     QVERIFY2(shown.left() > beside.right(), "the list is not beside its field");
     QCOMPARE(shown.top(), beside.top());
     QVERIFY(shown.width() >= 140);
+    // Wholly inside the container that holds it, so none of it is cut off.
+    QVERIFY2(pick->parentWidget()->rect().contains(pick->geometry()), "the list is cut off");
     QVERIFY(shown.height() > 3 * beside.height());
     for (const QString& name : later) {
         auto* control = Child<QWidget>(f.get(), name);
