@@ -109,12 +109,20 @@ void SeedEnquiries(TestDb& t)
 // What the follow-up window shows, one line per control.
 QStringList Shown(frmViewHistory* f)
 {
-    QStringList out{f->txtClient->text(),  Tag(f->txtClient),     f->txtAddress->text(),
-                    f->txtPhone->text(),   f->txtMobile->text(),   f->txtReq->text(),
-                    f->txtAction->text(),  f->mskODate->text(),    f->mskFDate->text(),
-                    f->txtAmount->text(),  f->txtPercent->text(),  Tag(f->grdView),
-                    f->optPending->isChecked() ? QStringLiteral("Pending")
-                    : f->optClosed->isChecked() ? QStringLiteral("Closed")
+    QStringList out{f->txtClient->text(),
+                    Tag(f->txtClient),
+                    f->txtAddress->text(),
+                    f->txtPhone->text(),
+                    f->txtMobile->text(),
+                    f->txtReq->text(),
+                    f->txtAction->text(),
+                    f->mskODate->text(),
+                    f->mskFDate->text(),
+                    f->txtAmount->text(),
+                    f->txtPercent->text(),
+                    Tag(f->grdView),
+                    f->optPending->isChecked()   ? QStringLiteral("Pending")
+                    : f->optClosed->isChecked()  ? QStringLiteral("Closed")
                     : f->optDropped->isChecked() ? QStringLiteral("Dropped")
                                                  : QString()};
     for (int r = 1; r < f->grdView->rows(); ++r) {
@@ -231,8 +239,12 @@ void TestEnquiryKit::escHidesListThenCloses_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("type list") << "txtType" << "lstType" << "enq";
-    QTest::newRow("client list") << "txtClient" << "lstClient" << "blue";
+    QTest::newRow("type list") << "txtType"
+                               << "lstType"
+                               << "enq";
+    QTest::newRow("client list") << "txtClient"
+                                 << "lstClient"
+                                 << "blue";
 }
 
 void TestEnquiryKit::escHidesListThenCloses()
@@ -313,16 +325,18 @@ void TestEnquiryKit::pickListsBesideTheirFields_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("later"); // the Enter chain after the field
     QTest::addColumn<QString>("size");
-    const QStringList afterType{"cboService",    "cboSegment", "cboExecutive", "txtClient",
-                                "txtRequirment", "txtAction",  "mskFDate",     "txtAmount",
+    const QStringList afterType{"cboService",    "cboSegment",  "cboExecutive", "txtClient",
+                                "txtRequirment", "txtAction",   "mskFDate",     "txtAmount",
                                 "txtPercent",    "txtComments", "cmdOK"};
     const QStringList afterClient{"txtRequirment", "txtAction",   "mskFDate", "txtAmount",
                                   "txtPercent",    "txtComments", "cmdOK"};
     for (const char* size : {"as opened", "smallest", "enlarged"}) {
-        QTest::addRow("type list, %s", size)
-            << "txtType" << "lstType" << "e" << afterType << QString::fromLatin1(size);
-        QTest::addRow("client list, %s", size)
-            << "txtClient" << "lstClient" << "b" << afterClient << QString::fromLatin1(size);
+        QTest::addRow("type list, %s", size) << "txtType"
+                                             << "lstType"
+                                             << "e" << afterType << QString::fromLatin1(size);
+        QTest::addRow("client list, %s", size) << "txtClient"
+                                               << "lstClient"
+                                               << "b" << afterClient << QString::fromLatin1(size);
     }
 }
 

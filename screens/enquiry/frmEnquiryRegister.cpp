@@ -86,8 +86,8 @@ void frmEnquiryRegister::buildLayout()
     lblDate->setFrameShape(QFrame::Panel);
     lblDate->setFrameShadow(QFrame::Sunken);
     lblDate->setAlignment(Qt::AlignCenter);
-    lblDate->setMinimumWidth(lblDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) +
-                             16);
+    lblDate->setMinimumWidth(
+        lblDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16);
     lblDateCaption->setBuddy(lblDate);
 
     fraEnquiry = make<QFrame>(this, "fraEnquiry");

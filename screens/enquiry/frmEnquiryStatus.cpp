@@ -245,9 +245,8 @@ QString frmEnquiryStatus::StatusStatement(bool forPrint, bool administrator, boo
         sql += StatusJoin + UserRestriction(QStringLiteral(" AND"), user);
     else
         sql += StatusJoin;
-    sql += PeriodAndOrder(byFollowDate ? QStringLiteral("ES.enqFollDate")
-                                       : QStringLiteral("ER.enqDate"),
-                          from, to);
+    sql += PeriodAndOrder(
+        byFollowDate ? QStringLiteral("ES.enqFollDate") : QStringLiteral("ER.enqDate"), from, to);
     return sql;
 }
 

@@ -2,8 +2,8 @@
 
 #include "app/ModAdmin.h"
 #include "data/Recordset.h"
-#include "screens/enquiry/GridCell.h"
 #include "screens/enquiry/FollowUpSave.h"
+#include "screens/enquiry/GridCell.h"
 #include "ui/DateCheck.h"
 #include "ui/ErrorReport.h"
 #include "ui/Grid.h"
@@ -179,12 +179,13 @@ void frmViewHistory::LoadEnquiry(qint32 code, qint32 client)
 {
     ensureLoaded();
     const QString codeText = QString::number(code);
-    data::Recordset rs(QStringLiteral("SELECT CL.*,enqDate,enqFollowDate,enqDate,enqAction,enqAmount,"
-                                      "enqPercentage,enqRequirment FROM ") +
-                           QStringLiteral(" mstClient CL,trnEnquiryRegister ER WHERE enqCode=") +
-                           codeText + QStringLiteral(" AND enqCltCode=cltCode ") +
-                           QStringLiteral(" AND enqCltCode=") + QString::number(client),
-                       modAdmin::DbConnection);
+    data::Recordset rs(
+        QStringLiteral("SELECT CL.*,enqDate,enqFollowDate,enqDate,enqAction,enqAmount,"
+                       "enqPercentage,enqRequirment FROM ") +
+            QStringLiteral(" mstClient CL,trnEnquiryRegister ER WHERE enqCode=") + codeText +
+            QStringLiteral(" AND enqCltCode=cltCode ") + QStringLiteral(" AND enqCltCode=") +
+            QString::number(client),
+        modAdmin::DbConnection);
     grdView->setColWidth(0, 0);
     if (!rs.eof()) {
         txtClient->setText(rs.text(QStringLiteral("cltName")));
@@ -218,7 +219,8 @@ void frmViewHistory::LoadEnquiry(qint32 code, qint32 client)
             const QString percent = st.text(QStringLiteral("enqPercentage"));
             records.push_back(
                 {GridCellText(st.text(QStringLiteral("enqCode"))) + tab +
-                     GridCellText(MaskedDateText(st.field(QStringLiteral("enqFollDate")).toDate())) +
+                     GridCellText(
+                         MaskedDateText(st.field(QStringLiteral("enqFollDate")).toDate())) +
                      tab + GridCellText(st.text(QStringLiteral("enqReason"))) + tab +
                      GridCellText(status) + tab + GridCellText(percent),
                  status, percent, st.text(QStringLiteral("enqKey")) == QLatin1String("F")});
