@@ -106,9 +106,16 @@ struct Register {
         QTest::keyClick(mskFDate, Qt::Key_Home);
         QTest::keyClicks(mskFDate, digits);
     }
+    // A service and a segment other than "<NEW>".
+    void chooseBoxes()
+    {
+        cboService->setListIndex(1);
+        cboSegment->setListIndex(1);
+    }
     // Everything the checks ask for, with the client Blue Star (code 2).
     void fillValid()
     {
+        chooseBoxes();
         QTest::keyClicks(txtType, QStringLiteral("Telephone"));
         pickClient(QStringLiteral("Blue S"), 1);
         typeDate(QStringLiteral("15032031"));
@@ -333,10 +340,8 @@ void TestEnquiryRegister::checksInOrder()
     Register r;
     if (failing > 1)
         QTest::keyClicks(r.txtType, QStringLiteral(" "));
-    if (failing <= 2)
-        r.cboService->setListIndex(-1);
-    if (failing <= 3)
-        r.cboSegment->setListIndex(-1);
+    r.cboService->setListIndex(failing <= 2 ? -1 : 1);
+    r.cboSegment->setListIndex(failing <= 3 ? -1 : 1);
     if (failing <= 4)
         r.cboExecutive->setListIndex(-1);
     if (failing > 5)
@@ -389,6 +394,7 @@ void TestEnquiryRegister::clientMustBePicked()
         }
     }
     m_messages->clear();
+    r.chooseBoxes();
     r.ok();
     if (saved) {
         QVERIFY(m_messages->isEmpty());
@@ -429,6 +435,7 @@ void TestEnquiryRegister::followUpDate()
     QTest::keyClicks(r.txtType, QStringLiteral("Email"));
     r.pickClient(QStringLiteral("Apex"), 1);
     r.typeDate(typed);
+    r.chooseBoxes();
     r.ok();
     if (stored.isEmpty()) {
         QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Please Enter a valid Date")});
@@ -491,6 +498,7 @@ void TestEnquiryRegister::pastedApostrophesAreStored()
     r.txtAction->setText(QStringLiteral("'"));
     r.txtComments->setText(QStringLiteral("it's ''quoted''"));
     r.typeDate(QStringLiteral("01012030"));
+    r.chooseBoxes();
     r.ok();
     QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->texts().join(u'|')));
     const auto enq = Row(QStringLiteral("SELECT * FROM trnEnquiryRegister"));
@@ -679,6 +687,7 @@ void TestEnquiryRegister::newClientThroughRegister()
     QCOMPARE(r.focus(), r.txtRequirment);
 
     r.typeDate(QStringLiteral("02022030"));
+    r.chooseBoxes();
     r.ok();
     QVERIFY(m_messages->isEmpty());
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT enqCltCode FROM trnEnquiryRegister")),

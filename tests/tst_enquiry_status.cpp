@@ -506,7 +506,7 @@ void TestEnquiryStatus::printFillsScratchTable()
     }
     // The report opens in a print preview.
     QCOMPARE(shown.shown().size(), 1);
-    QPointer<QWidget> preview = shown.last();
+    QPointer<QDialog> preview = shown.last<QDialog>();
     QVERIFY(qobject_cast<QPrintPreviewDialog*>(preview.data()));
     preview->close();
     QTRY_VERIFY(!preview);

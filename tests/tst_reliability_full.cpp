@@ -12,6 +12,7 @@
 #include "screens/masters/frmClient.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
 #include "screens/masters/frmServices.h"
+#include "ui/ComboBox.h"
 #include "ui/Grid.h"
 #include "ui/ListBox.h"
 #include "ui/MaskEdBox.h"
@@ -201,6 +202,8 @@ void TestReliabilityFull::saveMeetsFullDatabase()
         QTest::keyClick(lstClient, Qt::Key_Return);
         typed << qMakePair(txtClient, QStringLiteral("Apex"));
         TypeDate(Child<MaskEdBox>(w, "mskFDate"), QStringLiteral("15032031"));
+        Child<ComboBox>(w, "cboService")->setListIndex(1);
+        Child<ComboBox>(w, "cboSegment")->setListIndex(1);
         type("txtRequirment", QStringLiteral("Two laptops"));
         type("txtAmount", QStringLiteral("80000"));
         type("txtPercent", QStringLiteral("60"));

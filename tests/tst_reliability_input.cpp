@@ -19,6 +19,7 @@
 #include "screens/masters/frmMstMarketingExecutive.h"
 #include "screens/masters/frmServices.h"
 #include "screens/session/frmLogin.h"
+#include "ui/ComboBox.h"
 #include "ui/Grid.h"
 #include "ui/ListBox.h"
 #include "ui/MaskEdBox.h"
@@ -370,6 +371,8 @@ void TestReliabilityInput::pastedIntoEveryField()
         QTest::keyClick(lstClient, Qt::Key_Return);
         QCOMPARE(Tag(txtClient), QStringLiteral("1"));
         TypeDate(Child<MaskEdBox>(w, QStringLiteral("mskFDate")), QStringLiteral("15032031"));
+        Child<ComboBox>(w, QStringLiteral("cboService"))->setListIndex(1);
+        Child<ComboBox>(w, QStringLiteral("cboSegment"))->setListIndex(1);
         paste(field);
         e.written = {QStringLiteral("trnEnquiryRegister"), QStringLiteral("trnEnquiryStatus")};
         if (registerClient) {

@@ -12,6 +12,7 @@
 #include "screens/enquiry/frmEnquiryRegister.h"
 #include "screens/masters/ClientSave.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
+#include "ui/ComboBox.h"
 #include "ui/ListBox.h"
 #include "ui/MaskEdBox.h"
 #include "ui/Modal.h"
@@ -313,6 +314,8 @@ void TestReliabilityRace::saveThatWaitsInVainShowsTheError()
     QTest::keyClick(mskFDate, Qt::Key_Home);
     QTest::keyClicks(mskFDate, QStringLiteral("15032031"));
     QTest::keyClicks(txtComments, QStringLiteral("Call back"));
+    f->findChild<ComboBox*>(QStringLiteral("cboService"))->setListIndex(1);
+    f->findChild<ComboBox*>(QStringLiteral("cboSegment"))->setListIndex(1);
     QVERIFY(messages.isEmpty());
 
     QElapsedTimer clock;

@@ -123,7 +123,8 @@ void TestServices::createdFromRegister()
     QCOMPARE(b->list(b->listCount() - 1), QStringLiteral("Soho"));
     QCOMPARE(b->listIndex(), b->listCount() - 1);
 
-    // The next enquiry carries the new name.
+    // The next enquiry carries the new name, with a choice in the other box.
+    box(type == QLatin1String("SG") ? "cboService" : "cboSegment")->setListIndex(1);
     m_register->findChild<QLineEdit*>(QStringLiteral("txtType"))->setText(QStringLiteral("Email"));
     auto* txtClient = m_register->findChild<QLineEdit*>(QStringLiteral("txtClient"));
     txtClient->setText(QStringLiteral("Apex"));

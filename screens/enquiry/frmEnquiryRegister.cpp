@@ -1,6 +1,7 @@
 #include "screens/enquiry/frmEnquiryRegister.h"
 
 #include "app/ModAdmin.h"
+#include "app/Modes.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "screens/enquiry/EnquirySave.h"
@@ -10,157 +11,159 @@
 #include "ui/Convert.h"
 #include "ui/DateCheck.h"
 #include "ui/ErrorReport.h"
-#include "ui/FormRows.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListBox.h"
 #include "ui/MaskEdBox.h"
 #include "ui/Modal.h"
-#include "ui/MsgBox.h"
 #include "ui/PickList.h"
 #include "ui/Tag.h"
-#include "ui/WindowClose.h"
 
 #include <QDate>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString NewRecordEntry = QStringLiteral("<NEW>");
 const QString NewClientEntry = QStringLiteral("<New>");
 
-// Layout of the entry rows inside the frame.
-const FormRows Form{
-    .labelX = 16, .labelWidth = 150, .fieldX = 172, .fieldWidth = 250, .firstY = 44, .step = 32};
+// Room kept at the right of the fields for the pick-lists.
+constexpr int PickListRoom = 230;
 
+// The new-record entry of a list or box: its text, and no record code.
+template <class List> bool IsNewRecordEntry(const List* list, int index, const QString& text)
+{
+    return index >= 0 && list->list(index) == text && list->itemData(index) == 0;
+}
+
+// A service or segment box has a choice when an entry other than "<NEW>" is
+// selected: "<NEW>" stands for a record not made yet.
+bool HasChoice(const ComboBox* box)
+{
+    const int index = box->listIndex();
+    return index >= 0 && !IsNewRecordEntry(box, index, NewRecordEntry);
+}
+
+// Tells the service window that the register asked for it, for a window
+// that takes that word; the window knows its opener otherwise.
 } // namespace
 
-frmEnquiryRegister::frmEnquiryRegister(QWidget* parent) : QDialog(parent)
+frmEnquiryRegister::frmEnquiryRegister(QWidget* parent)
+    : ui::Window(parent, "frmEnquiryRegister", QStringLiteral("Enquiry Reigster"),
+                 ui::Backdrop::Master)
 {
-    setObjectName(QStringLiteral("frmEnquiryRegister"));
-    setWindowTitle(QStringLiteral("Enquiry Reigster"));
     buildLayout();
     attachKeys();
 
     connect(cmdOK, &QPushButton::clicked, this, &frmEnquiryRegister::cmdOK_Click);
-    AttachWindowClose(this, cmdClose);
-    AttachWindowClose(this, mnuClose);
+    setCloseButton(cmdClose);
+    addCloseItem(mnuClose);
 }
 
 void frmEnquiryRegister::buildLayout()
 {
-    setFixedSize(560, 500);
-
-    menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar = make<QMenuBar>(this, "menuBar");
     menuBar->setNativeMenuBar(false);
     mnuAction = menuBar->addMenu(QStringLiteral("&Action"));
     mnuAction->setObjectName(QStringLiteral("mnuAction"));
     mnuClose = mnuAction->addAction(QStringLiteral("&Close"));
     mnuClose->setObjectName(QStringLiteral("mnuClose"));
-    menuBar->setGeometry(0, 0, width(), menuBar->sizeHint().height());
 
-    fraEnquiry = new QFrame(this);
-    fraEnquiry->setObjectName(QStringLiteral("fraEnquiry"));
-    fraEnquiry->setGeometry(10, 32, 540, 414);
-    fraEnquiry->setFrameShape(QFrame::StyledPanel);
-
-    lblDateCaption = new QLabel(QStringLiteral("Date"), fraEnquiry);
-    lblDateCaption->setObjectName(QStringLiteral("lblDateCaption"));
-    lblDateCaption->setGeometry(372, 10, 50, Form.rowHeight);
-    lblDateCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblDate = new QLabel(fraEnquiry);
-    lblDate->setObjectName(QStringLiteral("lblDate"));
-    lblDate->setGeometry(430, 10, 92, Form.rowHeight);
+    lblDateCaption = make<QLabel>(this, "lblDateCaption", QStringLiteral("Date"));
+    lblDate = make<QLabel>(this, "lblDate");
     lblDate->setFrameShape(QFrame::Panel);
     lblDate->setFrameShadow(QFrame::Sunken);
     lblDate->setAlignment(Qt::AlignCenter);
+    lblDate->setMinimumWidth(
+        lblDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16);
+    lblDateCaption->setBuddy(lblDate);
 
-    // Created in tab order; each pick-list follows its field.
-    lblType =
-        Form.label(fraEnquiry, QStringLiteral("lblType"), QStringLiteral("Type of Enquiry"), 0);
-    txtType = Form.place(new QLineEdit(fraEnquiry), QStringLiteral("txtType"), 0, 250);
-    lstType = new ListBox(fraEnquiry);
-    lstType->setObjectName(QStringLiteral("lstType"));
-    lstType->setGeometry(Form.fieldX, Form.rowY(0) + Form.rowHeight, 250, 120);
+    fraEnquiry = make<QFrame>(this, "fraEnquiry");
+    fraEnquiry->setFrameShape(QFrame::StyledPanel);
+
+    // The pick-lists float beside their fields inside the frame, in the
+    // room the form keeps free at the right.
+    txtType = make<QLineEdit>(fraEnquiry, "txtType");
+    lstType = make<ListBox>(fraEnquiry, "lstType");
     lstType->hide();
-
-    lblService = Form.label(fraEnquiry, QStringLiteral("lblService"), QStringLiteral("Service"), 1);
-    cboService = Form.place(new ComboBox(fraEnquiry), QStringLiteral("cboService"), 1, 250);
-    lblSegment = Form.label(fraEnquiry, QStringLiteral("lblSegment"), QStringLiteral("Segment"), 2);
-    cboSegment = Form.place(new ComboBox(fraEnquiry), QStringLiteral("cboSegment"), 2, 250);
-    lblExecutive =
-        Form.label(fraEnquiry, QStringLiteral("lblExecutive"), QStringLiteral("Sales Person"), 3);
-    cboExecutive = Form.place(new ComboBox(fraEnquiry), QStringLiteral("cboExecutive"), 3, 250);
+    cboService = make<ComboBox>(fraEnquiry, "cboService");
+    cboSegment = make<ComboBox>(fraEnquiry, "cboSegment");
+    cboExecutive = make<ComboBox>(fraEnquiry, "cboExecutive");
     cboExecutive->setSorted(true);
-
-    lblClient = Form.label(fraEnquiry, QStringLiteral("lblClient"), QStringLiteral("Client"), 4);
-    txtClient = Form.place(new QLineEdit(fraEnquiry), QStringLiteral("txtClient"), 4, 250);
-    lstClient = new ListBox(fraEnquiry);
-    lstClient->setObjectName(QStringLiteral("lstClient"));
-    lstClient->setGeometry(Form.fieldX, Form.rowY(4) + Form.rowHeight, 250, 150);
+    txtClient = make<QLineEdit>(fraEnquiry, "txtClient");
+    lstClient = make<ListBox>(fraEnquiry, "lstClient");
     lstClient->setSorted(true);
     lstClient->hide();
-
-    lblRequirment =
-        Form.label(fraEnquiry, QStringLiteral("lblRequirment"), QStringLiteral("Requirment"), 5);
-    txtRequirment = Form.place(new QLineEdit(fraEnquiry), QStringLiteral("txtRequirment"), 5, 350);
+    txtRequirment = make<QLineEdit>(fraEnquiry, "txtRequirment");
     txtRequirment->setMaxLength(75);
-    lblAction =
-        Form.label(fraEnquiry, QStringLiteral("lblAction"), QStringLiteral("Action Taken"), 6);
-    txtAction = Form.place(new QLineEdit(fraEnquiry), QStringLiteral("txtAction"), 6, 350);
+    txtAction = make<QLineEdit>(fraEnquiry, "txtAction");
     txtAction->setMaxLength(75);
-    lblFDate = Form.label(fraEnquiry, QStringLiteral("lblFDate"),
-                          QStringLiteral("Date for Next Follow Up"), 7);
-    mskFDate = Form.place(new MaskEdBox(fraEnquiry), QStringLiteral("mskFDate"), 7, 100);
-    lblAmount = Form.label(fraEnquiry, QStringLiteral("lblAmount"), QStringLiteral("Amount"), 8);
-    txtAmount = Form.place(new QLineEdit(QStringLiteral("0"), fraEnquiry),
-                           QStringLiteral("txtAmount"), 8, 100);
+    mskFDate = make<MaskEdBox>(fraEnquiry, "mskFDate");
+    mskFDate->setFixedWidth(100);
+    txtAmount = make<QLineEdit>(fraEnquiry, "txtAmount", QStringLiteral("0"));
     txtAmount->setMaxLength(8);
     txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblPercent =
-        Form.label(fraEnquiry, QStringLiteral("lblPercent"), QStringLiteral("Per centage"), 9);
-    txtPercent = Form.place(new QLineEdit(QStringLiteral("0"), fraEnquiry),
-                            QStringLiteral("txtPercent"), 9, 50);
+    txtAmount->setFixedWidth(100);
+    txtPercent = make<QLineEdit>(fraEnquiry, "txtPercent", QStringLiteral("0"));
     txtPercent->setMaxLength(3);
-    lblComments =
-        Form.label(fraEnquiry, QStringLiteral("lblComments"), QStringLiteral("Comments"), 10);
-    txtComments = Form.place(new QLineEdit(fraEnquiry), QStringLiteral("txtComments"), 10, 350);
+    txtPercent->setFixedWidth(50);
+    txtComments = make<QLineEdit>(fraEnquiry, "txtComments");
     txtComments->setMaxLength(100);
-
-    txtCode = new QLineEdit(fraEnquiry);
-    txtCode->setObjectName(QStringLiteral("txtCode"));
+    txtCode = make<QLineEdit>(fraEnquiry, "txtCode");
     txtCode->hide();
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(360, 458, 90, 30);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(460, 458, 90, 30);
+    ui::Form form(fraEnquiry, PickListRoom);
+    lblType = form.row("lblType", QStringLiteral("Type of Enquiry"), txtType);
+    lblService = form.row("lblService", QStringLiteral("Service"), cboService);
+    lblSegment = form.row("lblSegment", QStringLiteral("Segment"), cboSegment);
+    lblExecutive = form.row("lblExecutive", QStringLiteral("Sales Person"), cboExecutive);
+    lblClient = form.row("lblClient", QStringLiteral("Client"), txtClient);
+    lblRequirment = form.row("lblRequirment", QStringLiteral("Requirment"), txtRequirment);
+    lblAction = form.row("lblAction", QStringLiteral("Action Taken"), txtAction);
+    lblFDate = form.row("lblFDate", QStringLiteral("Date for Next Follow Up"), mskFDate);
+    lblAmount = form.row("lblAmount", QStringLiteral("Amount"), txtAmount);
+    lblPercent = form.row("lblPercent", QStringLiteral("Per centage"), txtPercent);
+    lblComments = form.row("lblComments", QStringLiteral("Comments"), txtComments);
+    // Spare height below the last field, where the client list can reach.
+    form.grid()->setRowStretch(form.rowCount(), 1);
+    form.grid()->setRowMinimumHeight(form.rowCount(), 40);
+    txtType->setMinimumWidth(220);
 
-    const QList<QWidget*> tabOrder = {txtType,      lstType,   cboService, cboSegment,
-                                      cboExecutive, txtClient, lstClient,  txtRequirment,
-                                      txtAction,    mskFDate,  txtAmount,  txtPercent,
-                                      txtComments,  cmdOK,     cmdClose};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    cmdOK = make<QPushButton>(this, "cmdOK", QStringLiteral("&OK"));
+    cmdClose = make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
+
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addStretch(1);
+    dateRow->addWidget(lblDateCaption);
+    dateRow->addWidget(lblDate);
+
+    auto* main = new QVBoxLayout(this);
+    main->setMenuBar(menuBar);
+    main->addLayout(dateRow);
+    main->addWidget(fraEnquiry, 1);
+    main->addLayout(ui::ButtonRow({cmdOK, cmdClose}));
+
+    ui::TabOrder({txtType, lstType, cboService, cboSegment, cboExecutive, txtClient, lstClient,
+                  txtRequirment, txtAction, mskFDate, txtAmount, txtPercent, txtComments, cmdOK,
+                  cmdClose});
 }
 
 void frmEnquiryRegister::attachKeys()
 {
     AttachKeyHandling(txtType, KeyFilter::Apostrophe, cboService, true);
     AttachEnterAdvance(cboService, cboSegment, [this] {
-        if (cboService->listIndex() == 0)
-            OpenServiceWindow(QStringLiteral("SERVICE"));
+        if (IsNewRecordEntry(cboService, cboService->listIndex(), NewRecordEntry))
+            OpenServiceWindow(Mode::Service);
     });
     AttachEnterAdvance(cboSegment, cboExecutive, [this] {
-        if (cboSegment->listIndex() == 0)
-            OpenServiceWindow(QStringLiteral("SEGMENT"));
+        if (IsNewRecordEntry(cboSegment, cboSegment->listIndex(), NewRecordEntry))
+            OpenServiceWindow(Mode::Segment);
     });
     AttachEnterAdvance(cboExecutive, txtClient);
     AttachKeyHandling(txtClient, KeyFilter::Apostrophe, txtRequirment);
@@ -201,15 +204,6 @@ void frmEnquiryRegister::attachKeys()
     connect(lstClient, &ListBox::dblClick, this, &frmEnquiryRegister::lstClient_Pick);
 }
 
-void frmEnquiryRegister::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
-}
-
 void frmEnquiryRegister::Form_Load()
 {
     ErrorReport(this, [this] { ResetEnquiryForm(); });
@@ -219,11 +213,7 @@ void frmEnquiryRegister::Form_Load()
 void frmEnquiryRegister::ResetEnquiryForm()
 {
     modAdmin::ClearControls(this);
-
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 159, 204));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    paintBackdrop();
 
     modAdmin::FillCombo(cboSegment,
                         QStringLiteral("SELECT No,Name FROM mstService WHERE Type='SG'"));
@@ -273,16 +263,11 @@ bool frmEnquiryRegister::ClientIsPicked()
 
 bool frmEnquiryRegister::ValidateEnquiry()
 {
-    auto refuse = [this](const QString& message, QWidget* focus) {
-        MsgBox::information(this, message);
-        focus->setFocus(Qt::OtherFocusReason);
-        return false;
-    };
     if (txtType->text().isEmpty())
         return refuse(QStringLiteral("Please insert Type"), txtType);
-    if (cboService->listIndex() < 0)
+    if (!HasChoice(cboService))
         return refuse(QStringLiteral("Please Select a Service"), cboService);
-    if (cboSegment->listIndex() < 0)
+    if (!HasChoice(cboSegment))
         return refuse(QStringLiteral("Please Select a Segment"), cboSegment);
     if (cboExecutive->listIndex() < 0)
         return refuse(QStringLiteral("Please Select an Executive"), cboExecutive);
@@ -329,9 +314,7 @@ void frmEnquiryRegister::lstClient_Pick()
     lstClient->hide();
     // The new-record entry carries no code; a client sorted above it (a
     // name beginning with a digit) still counts as a client.
-    const bool newEntry =
-        lstClient->list(index) == NewClientEntry && lstClient->itemData(index) == 0;
-    if (!newEntry) {
+    if (!IsNewRecordEntry(lstClient, index, NewClientEntry)) {
         SetTag(txtClient, QString::number(lstClient->itemData(index)));
         txtClient->setText(lstClient->list(index));
         txtRequirment->setFocus(Qt::OtherFocusReason);
@@ -345,24 +328,27 @@ void frmEnquiryRegister::OpenClientWindow()
 {
     SetTag(lblClient, QStringLiteral("EXIT"));
     auto* f = new frmClient(this);
-    f->strCltFormMode = QStringLiteral("CREATE");
+    f->strCltFormMode = Mode::Create;
     modAdmin::FromEnquiryRegister = true;
     modAdmin::EnquiryClientList = lstClient;
     f->askedByRegister();
-    // The new client joins the list with its code and stands in txtClient.
-    connect(f, &frmClient::clientSaved, this, [this](qint32 code, const QString& name) {
-        lstClient->addItem(name);
-        lstClient->setItemData(lstClient->newIndex(), code);
-        const bool unchanged = txtClient->text() == name;
-        txtClient->setText(name);
-        SetTag(txtClient, QString::number(code));
-        // The marker swallows the change just made; with the text already
-        // standing there, there was none to swallow.
-        if (unchanged && Tag(lblClient) == QLatin1String("EXIT"))
-            SetTag(lblClient, QString());
-        txtRequirment->setFocus(Qt::OtherFocusReason);
-    });
+    connect(f, &frmClient::clientSaved, this, &frmEnquiryRegister::TakeNewClient);
     ShowModal(f);
+}
+
+// The client just created in the client window: listed, written into the
+// field with its code, and the entry goes on with the requirement.
+void frmEnquiryRegister::TakeNewClient(qint32 code, const QString& name)
+{
+    lstClient->addItem(name);
+    lstClient->setItemData(lstClient->newIndex(), code);
+    const bool unchanged = txtClient->text() == name;
+    txtClient->setText(name); // the "EXIT" marker swallows this change
+    SetTag(txtClient, QString::number(code));
+    // With the name already standing there, there was no change to swallow.
+    if (unchanged && Tag(lblClient) == QLatin1String("EXIT"))
+        SetTag(lblClient, QString());
+    txtRequirment->setFocus(Qt::OtherFocusReason);
 }
 
 void frmEnquiryRegister::OpenServiceWindow(const QString& mode)
@@ -371,8 +357,8 @@ void frmEnquiryRegister::OpenServiceWindow(const QString& mode)
     auto* f = new frmServices(this);
     f->strServices = mode;
     f->askedByRegister();
-    ComboBox* box = mode == QLatin1String("SEGMENT") ? cboSegment : cboService;
     // The new name is appended to its box and selected there.
+    ComboBox* box = mode == Mode::Segment ? cboSegment : cboService;
     connect(f, &frmServices::nameSaved, box, [box](const QString& name) {
         box->addItem(name);
         box->setListIndex(box->newIndex());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/Window.h"
 
 class ComboBox;
 class ListBox;
@@ -17,9 +17,10 @@ class QPushButton;
 // Entry of new enquiries: one row of trnEnquiryRegister and its first
 // status record per save, then the window is cleared for the next one.
 // Clients, services and segments that do not exist yet are created on the
-// spot through the "<New>" / "<NEW>" entries. The caller sets nothing; the
-// window prepares itself when it is first shown.
-class frmEnquiryRegister : public QDialog {
+// spot through the "<New>" / "<NEW>" entries; the windows that create them
+// hand the new record back through their signals. The caller sets nothing;
+// the window prepares itself when it is first shown.
+class frmEnquiryRegister : public ui::Window {
     Q_OBJECT
 public:
     explicit frmEnquiryRegister(QWidget* parent = nullptr);
@@ -28,10 +29,9 @@ public Q_SLOTS:
     void cmdOK_Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Form_Load() override;
 
 private:
-    void Form_Load();
     void ResetEnquiryForm();
     bool ValidateEnquiry();
     void SaveEnquiry();
@@ -39,10 +39,9 @@ private:
     void lstClient_Pick();
     void OpenServiceWindow(const QString& mode);
     void OpenClientWindow();
+    void TakeNewClient(qint32 code, const QString& name);
     void buildLayout();
     void attachKeys();
-
-    bool m_loaded = false;
 
     QMenuBar* menuBar;
     QMenu* mnuAction;

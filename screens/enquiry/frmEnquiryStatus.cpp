@@ -4,8 +4,10 @@
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "screens/enquiry/EnquirySave.h"
+#include "screens/enquiry/GridCell.h"
 #include "screens/enquiry/frmViewHistory.h"
 #include "ui/BusyCursor.h"
+#include "ui/Convert.h"
 #include "ui/DateCheck.h"
 #include "ui/ErrorReport.h"
 #include "ui/Grid.h"
@@ -15,7 +17,6 @@
 #include "ui/MsgBox.h"
 #include "ui/ReportControl.h"
 #include "ui/Tag.h"
-#include "ui/WindowClose.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,9 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -35,19 +34,36 @@ const QString kGridFormat =
     QStringLiteral("Code|<Origin Date|Service Type      |cltcode |Client                          "
                    "                             |<FollUp Date |Status           |% ");
 
-template <class T> T* named(T* widget, const char* name)
+// The pieces of the list and print statements.
+const QString ListColumns = QStringLiteral(
+    "SELECT ER.enqCode,enqDate,ER.enqPercentage,enqService,cltName,cltCode,exeName,enqFollDate,"
+    "enqStatus");
+// A sales person's own list by date of origin names no sales person.
+const QString OwnListColumns = QStringLiteral(
+    "SELECT ER.enqCode,enqDate,enqService,ER.enqPercentage,cltName,cltCode,enqFollDate,enqStatus");
+const QString PrintColumns =
+    QStringLiteral("SELECT enqDate,enqRequirment,enqService,cltName,cltAddress,cltCity,cltPhone,"
+                   "exeName,enqFollDate,enqStatus,ES.enqAction");
+const QString FromWithExecutive =
+    QStringLiteral(" FROM trnEnquiryRegister ER ,trnEnquiryStatus ES,mstClient CL,mstExecutive "
+                   "WHERE enqExeCode=exeCode and ");
+const QString FromWithoutExecutive =
+    QStringLiteral(" FROM trnEnquiryRegister ER ,trnEnquiryStatus ES,mstClient CL WHERE ");
+const QString PendingCurrent =
+    QStringLiteral("enqKey='F' and enqStatus='Pending' AND ER.enqCltCode=CL.cltCode");
+const QString StatusJoin = QStringLiteral(" AND ER.enqCode=ES.enqCode");
+
+QString UserRestriction(const QString& andWord, qint32 user)
 {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
+    return andWord + QStringLiteral(" enqExeCode=") + QString::number(user);
 }
 
-// A cell of a tab-separated grid row: a tab inside a value would shift
-// the cells after it.
-QString CellText(QString text)
+// Both ends included, in the order typed, and the list in that date's order.
+QString PeriodAndOrder(const QString& column, const QDate& from, const QDate& to)
 {
-    if (text.contains(QLatin1Char('\t')))
-        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return text;
+    return QStringLiteral(" AND ") + column + QStringLiteral(" BETWEEN ") +
+           EnquiryDateLiteral(from) + QStringLiteral(" AND ") + EnquiryDateLiteral(to) +
+           QStringLiteral(" ORDER BY ") + column;
 }
 
 // Builds the tab-separated text of grid rows from result fields with one
@@ -102,7 +118,7 @@ public:
 
 private:
     static constexpr qsizetype kReserve = 160;
-    void appendText(const QString& text) { m_line += CellText(text); }
+    void appendText(const QString& text) { m_line += GridCellText(text); }
 
     const data::Recordset& m_rs;
     QString m_line;
@@ -133,43 +149,38 @@ bool IsAdministrator()
 
 } // namespace
 
-frmEnquiryStatus::frmEnquiryStatus(QWidget* parent) : QDialog(parent)
+frmEnquiryStatus::frmEnquiryStatus(QWidget* parent)
+    : ui::Window(parent, "frmEnquiryStatus", QStringLiteral("Enquiry Status"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmEnquiryStatus"));
-    setWindowTitle(QStringLiteral("Enquiry Status"));
     CreateControls();
-    // Nothing is read from the opener, so the window prepares itself here.
-    Form_Load();
 }
 
 void frmEnquiryStatus::CreateControls()
 {
-    auto* lblFrom = named(new QLabel(QStringLiteral("From"), this), "lblFrom");
-    mskFrom = named(new MaskEdBox(this), "mskFrom");
-    auto* lblTo = named(new QLabel(QStringLiteral("To"), this), "lblTo");
-    mskTo = named(new MaskEdBox(this), "mskTo");
+    auto* lblFrom = make<QLabel>(this, "lblFrom", QStringLiteral("From"));
+    mskFrom = make<MaskEdBox>(this, "mskFrom");
+    auto* lblTo = make<QLabel>(this, "lblTo", QStringLiteral("To"));
+    mskTo = make<MaskEdBox>(this, "mskTo");
     lblFrom->setBuddy(mskFrom);
     lblTo->setBuddy(mskTo);
     mskFrom->setFixedWidth(95);
     mskTo->setFixedWidth(95);
 
-    fraDate = named(new QGroupBox(QStringLiteral("Filter Date"), this), "fraDate");
-    optOrigin = named(new QRadioButton(QStringLiteral("Date of Origin"), fraDate), "optOrigin");
-    optFDate = named(new QRadioButton(QStringLiteral("Follow Date"), fraDate), "optFDate");
+    fraDate = make<QGroupBox>(this, "fraDate", QStringLiteral("Filter Date"));
+    optOrigin = make<QRadioButton>(fraDate, "optOrigin", QStringLiteral("Date of Origin"));
+    optFDate = make<QRadioButton>(fraDate, "optFDate", QStringLiteral("Follow Date"));
     optOrigin->setChecked(true);
     auto* options = new QHBoxLayout(fraDate);
     options->addWidget(optOrigin);
     options->addWidget(optFDate);
 
-    cmdShow = named(new QPushButton(QStringLiteral("Show"), this), "cmdShow");
-    cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint");
-    cmdClose = named(new QPushButton(QStringLiteral("Close"), this), "cmdClose");
+    cmdShow = make<QPushButton>(this, "cmdShow", QStringLiteral("Show"));
+    cmdPrint = make<QPushButton>(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdClose = make<QPushButton>(this, "cmdClose", QStringLiteral("Close"));
 
-    grdStatus = named(new Grid(this), "grdStatus");
+    grdStatus = make<Grid>(this, "grdStatus");
     grdStatus->setFormatString(kGridFormat);
-    rptEnquiryStatus = new ReportControl(modAdmin::DbConnection, this);
-    rptEnquiryStatus->setObjectName(QStringLiteral("rptEnquiryStatus"));
+    rptEnquiryStatus = make<ReportControl>(this, "rptEnquiryStatus", modAdmin::DbConnection);
 
     auto* period = new QHBoxLayout;
     period->addWidget(lblFrom);
@@ -193,20 +204,15 @@ void frmEnquiryStatus::CreateControls()
     main->addWidget(grdStatus, 1);
     resize(900, 560);
 
-    setTabOrder(mskFrom, mskTo);
-    setTabOrder(mskTo, optOrigin);
-    setTabOrder(optOrigin, optFDate);
-    setTabOrder(optFDate, cmdShow);
-    setTabOrder(cmdShow, cmdPrint);
-    setTabOrder(cmdPrint, grdStatus);
-    setTabOrder(grdStatus, cmdClose);
+    ui::TabOrder({mskFrom, mskTo, optOrigin, optFDate, cmdShow, cmdPrint, grdStatus, cmdClose});
 
     AttachEnterAdvance(mskFrom, mskTo);
     AttachEnterAdvance(mskTo, optOrigin);
     connect(cmdShow, &QPushButton::clicked, this, &frmEnquiryStatus::cmdShow_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmEnquiryStatus::cmdPrint_Click);
+    // Choosing a row opens its follow-up.
     connect(grdStatus, &Grid::dblClick, this, &frmEnquiryStatus::grdStatus_DblClick);
-    AttachWindowClose(this, cmdClose);
+    setCloseButton(cmdClose);
     mskFrom->setFocus();
 }
 
@@ -218,24 +224,37 @@ void frmEnquiryStatus::Form_Load()
 
 bool frmEnquiryStatus::ValidateDates()
 {
-    for (MaskEdBox* field : {mskFrom, mskTo}) {
-        if (!IsValidDate(field->text())) {
-            MsgBox::information(this, QStringLiteral("Enter a valid date!"));
-            field->setFocus();
-            return false;
-        }
-    }
+    for (MaskEdBox* field : {mskFrom, mskTo})
+        if (!IsValidDate(field->text()))
+            return refuse(QStringLiteral("Enter a valid date!"), field);
     return true;
 }
 
-QString frmEnquiryStatus::FromLiteral() const
+QString frmEnquiryStatus::StatusStatement(bool forPrint, bool administrator, bool byFollowDate,
+                                          qint32 user, const QDate& from, const QDate& to)
 {
-    return EnquiryDateLiteral(DateOf(mskFrom->text()));
+    const bool ownByOrigin = !forPrint && !administrator && !byFollowDate;
+    QString sql = forPrint ? PrintColumns : ownByOrigin ? OwnListColumns : ListColumns;
+    sql += ownByOrigin ? FromWithoutExecutive : FromWithExecutive;
+    sql += PendingCurrent;
+    // A sales person's own list by follow-up date names the user before
+    // the join to the status records.
+    if (!forPrint && !administrator && byFollowDate)
+        sql += UserRestriction(QStringLiteral(" and"), user) + StatusJoin;
+    else if (!administrator)
+        sql += StatusJoin + UserRestriction(QStringLiteral(" AND"), user);
+    else
+        sql += StatusJoin;
+    sql += PeriodAndOrder(
+        byFollowDate ? QStringLiteral("ES.enqFollDate") : QStringLiteral("ER.enqDate"), from, to);
+    return sql;
 }
 
-QString frmEnquiryStatus::ToLiteral() const
+QString frmEnquiryStatus::Statement(bool forPrint) const
 {
-    return EnquiryDateLiteral(DateOf(mskTo->text()));
+    return StatusStatement(forPrint, IsAdministrator(), optFDate->isChecked(),
+                           modAdmin::CurrentExeCode, DateOf(mskFrom->text()),
+                           DateOf(mskTo->text()));
 }
 
 void frmEnquiryStatus::cmdShow_Click()
@@ -266,43 +285,8 @@ bool frmEnquiryStatus::PrintToPdf(const QString& pdfPath)
 
 void frmEnquiryStatus::ShowEnquiryStatus()
 {
-    const QString period =
-        QStringLiteral(" BETWEEN ") + FromLiteral() + QStringLiteral(" AND ") + ToLiteral();
-    const QString user = QString::number(modAdmin::CurrentExeCode);
     const bool admin = IsAdministrator();
-    QString sql;
-    if (admin && optOrigin->isChecked())
-        sql = QStringLiteral(
-                  "SELECT ER.enqCode,enqDate,ER.enqPercentage,enqService,cltName,cltCode,exeName,"
-                  "enqFollDate,enqStatus FROM trnEnquiryRegister ER ,trnEnquiryStatus ES,"
-                  "mstClient CL,mstExecutive WHERE enqExeCode=exeCode and enqKey='F' and "
-                  "enqStatus='Pending' AND ER.enqCltCode=CL.cltCode AND ER.enqCode=ES.enqCode AND "
-                  "ER.enqDate") +
-              period + QStringLiteral(" ORDER BY ER.enqDate");
-    else if (admin)
-        sql = QStringLiteral(
-                  "SELECT ER.enqCode,enqDate,ER.enqPercentage,enqService,cltName,cltCode,exeName,"
-                  "enqFollDate,enqStatus FROM trnEnquiryRegister ER ,trnEnquiryStatus ES,"
-                  "mstClient CL,mstExecutive WHERE enqExeCode=exeCode and enqKey='F' and "
-                  "enqStatus='Pending' AND ER.enqCltCode=CL.cltCode AND ER.enqCode=ES.enqCode AND "
-                  "ES.enqFollDate") +
-              period + QStringLiteral(" ORDER BY ES.enqFollDate");
-    else if (optOrigin->isChecked())
-        sql =
-            QStringLiteral("SELECT ER.enqCode,enqDate,enqService,ER.enqPercentage,cltName,cltCode,"
-                           "enqFollDate,enqStatus FROM trnEnquiryRegister ER ,trnEnquiryStatus ES,"
-                           "mstClient CL WHERE enqKey='F' and enqStatus='Pending' AND "
-                           "ER.enqCltCode=CL.cltCode AND ER.enqCode=ES.enqCode AND enqExeCode=") +
-            user + QStringLiteral(" AND ER.enqDate") + period +
-            QStringLiteral(" ORDER BY ER.enqDate");
-    else
-        sql = QStringLiteral(
-                  "SELECT ER.enqCode,enqDate,ER.enqPercentage,enqService,cltName,cltCode,exeName,"
-                  "enqFollDate,enqStatus FROM trnEnquiryRegister ER ,trnEnquiryStatus ES,"
-                  "mstClient CL,mstExecutive WHERE enqExeCode=exeCode and enqKey='F' and "
-                  "enqStatus='Pending' AND ER.enqCltCode=CL.cltCode and enqExeCode=") +
-              user + QStringLiteral(" AND ER.enqCode=ES.enqCode AND ES.enqFollDate") + period +
-              QStringLiteral(" ORDER BY ES.enqFollDate");
+    const QString sql = Statement(false);
 
     bool empty = false;
     {
@@ -341,22 +325,7 @@ void frmEnquiryStatus::ShowEnquiryStatus()
 
 void frmEnquiryStatus::PrintEnquiryStatus()
 {
-    const QString period =
-        QStringLiteral(" BETWEEN ") + FromLiteral() + QStringLiteral(" AND ") + ToLiteral();
-    const QString user = QString::number(modAdmin::CurrentExeCode);
-    const QString select = QStringLiteral(
-        "SELECT enqDate,enqRequirment,enqService,cltName,cltAddress,cltCity,cltPhone,exeName,"
-        "enqFollDate,enqStatus,ES.enqAction FROM trnEnquiryRegister ER ,trnEnquiryStatus ES,"
-        "mstClient CL,mstExecutive WHERE enqExeCode=exeCode and enqKey='F' and "
-        "enqStatus='Pending' AND ER.enqCltCode=CL.cltCode AND ER.enqCode=ES.enqCode AND ");
-    QString sql = select;
-    if (!IsAdministrator())
-        sql += QStringLiteral("enqExeCode=") + user + QStringLiteral(" AND ");
-    if (optOrigin->isChecked())
-        sql += QStringLiteral("ER.enqDate") + period + QStringLiteral(" ORDER BY ER.enqDate");
-    else
-        sql +=
-            QStringLiteral("ES.enqFollDate") + period + QStringLiteral(" ORDER BY ES.enqFollDate");
+    const QString sql = Statement(true);
 
     {
         const BusyCursor busy;
@@ -414,85 +383,13 @@ QPointer<frmViewHistory> frmEnquiryStatus::grdStatus_DblClick()
     ErrorReport(this, [this, &shown] {
         const int current = grdStatus->row();
         const QString code = data::NumericText(grdStatus->textMatrix(current, 0));
-        const QString client = data::NumericText(grdStatus->textMatrix(current, 3));
         if (data::NumericValue(code) == 0)
             return;
-
-        data::Recordset rs(
-            QStringLiteral("SELECT CL.*,enqDate,enqFollowDate,enqDate,enqAction,enqAmount,"
-                           "enqPercentage,enqRequirment FROM ") +
-                QStringLiteral(" mstClient CL,trnEnquiryRegister ER WHERE enqCode=") + code +
-                QStringLiteral(" AND enqCltCode=cltCode ") + QStringLiteral(" AND enqCltCode=") +
-                client,
-            modAdmin::DbConnection);
-
-        // Owned here until it is shown, so that a failure below leaves no
-        // hidden window behind.
+        const QString client = data::NumericText(grdStatus->textMatrix(current, 3));
+        // Owned here until it is shown, so that a failure while loading
+        // leaves no hidden window behind.
         auto window = std::make_unique<frmViewHistory>(this);
-        frmViewHistory* f = window.get();
-        f->grdView->setColWidth(0, 0);
-        if (!rs.eof()) {
-            f->txtClient->setText(rs.text(QStringLiteral("cltName")));
-            SetTag(f->txtClient, rs.text(QStringLiteral("cltCode")));
-            f->txtAddress->setText(rs.text(QStringLiteral("cltAddress")) + QStringLiteral(", ") +
-                                   rs.text(QStringLiteral("cltCity")));
-            f->txtPhone->setText(rs.text(QStringLiteral("cltPhone")));
-            f->txtMobile->setText(rs.text(QStringLiteral("cltMobile")));
-            f->txtAction->setText(rs.text(QStringLiteral("enqAction")));
-            f->txtReq->setText(rs.text(QStringLiteral("enqRequirment")));
-            f->mskODate->setText(MaskedDateText(rs.field(QStringLiteral("enqDate")).toDate()));
-            f->mskFDate->setText(
-                MaskedDateText(rs.field(QStringLiteral("enqFollowDate")).toDate()));
-            f->txtAmount->setText(rs.text(QStringLiteral("enqAmount")));
-        }
-        rs.close();
-
-        data::Recordset st(QStringLiteral("SELECT * FROM trnEnquiryStatus WHERE enqCode=") + code,
-                           modAdmin::DbConnection);
-        if (!st.eof()) {
-            f->grdView->setRows(1);
-            SetTag(f->grdView, st.text(QStringLiteral("enqCode")));
-            // The engine may return the current record (the newest) before
-            // the past ones when it reads them through the code/key index;
-            // the history is listed past records first, in the order
-            // returned, then the current one, so that it reads oldest to
-            // newest and the last record listed is the current one.
-            struct Record {
-                QString line, status, percent;
-                bool current;
-            };
-            std::vector<Record> records;
-            const QChar tab = QLatin1Char('\t');
-            for (; !st.eof(); st.moveNext()) {
-                const QString status = st.text(QStringLiteral("enqStatus"));
-                const QString percent = st.text(QStringLiteral("enqPercentage"));
-                records.push_back(
-                    {CellText(st.text(QStringLiteral("enqCode"))) + tab +
-                         CellText(
-                             MaskedDateText(st.field(QStringLiteral("enqFollDate")).toDate())) +
-                         tab + CellText(st.text(QStringLiteral("enqReason"))) + tab +
-                         CellText(status) + tab + CellText(percent),
-                     status, percent, st.text(QStringLiteral("enqKey")) == QLatin1String("F")});
-            }
-            std::stable_partition(records.begin(), records.end(),
-                                  [](const Record& r) { return !r.current; });
-            QStringList rows;
-            for (const Record& r : records) {
-                rows << r.line;
-                if (r.current) {
-                    if (r.status == QLatin1String("Pending"))
-                        f->optPending->setChecked(true);
-                    else if (r.status == QLatin1String("Dropped"))
-                        f->optDropped->setChecked(true);
-                    else if (r.status == QLatin1String("Closed"))
-                        f->optClosed->setChecked(true);
-                }
-                f->txtPercent->setText(r.percent);
-            }
-            f->grdView->addItems(rows);
-        }
-        st.close();
-
+        window->LoadEnquiry(ui::ToLong(code), ui::ToLong(client));
         shown = window.release();
         ShowModal(shown);
     });

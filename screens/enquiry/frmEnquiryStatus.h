@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/Window.h"
+
+#include <QDate>
 #include <QPointer>
 
 class Grid;
@@ -15,7 +17,7 @@ class frmViewHistory;
 // period of origin or follow-up dates, the user's own unless the user is an
 // administrator; a double-click opens the follow-up window for the row, and
 // Print lists the same selection as a report.
-class frmEnquiryStatus : public QDialog {
+class frmEnquiryStatus : public ui::Window {
     Q_OBJECT
 public:
     explicit frmEnquiryStatus(QWidget* parent = nullptr);
@@ -40,6 +42,13 @@ public:
     // report was written.
     bool PrintToPdf(const QString& pdfPath);
 
+    // The statement of the list (forPrint false) or of the printout: the
+    // pending current records of the period [from, to] on the origin date
+    // or the follow-up date, every sales person's for an administrator,
+    // else only those of user.
+    static QString StatusStatement(bool forPrint, bool administrator, bool byFollowDate,
+                                   qint32 user, const QDate& from, const QDate& to);
+
 public Q_SLOTS:
     void cmdShow_Click();
     void cmdPrint_Click();
@@ -48,12 +57,13 @@ public Q_SLOTS:
     // window while it is still open (under a test's modal recorder), else null.
     QPointer<frmViewHistory> grdStatus_DblClick();
 
+protected:
+    void Form_Load() override;
+
 private:
     void CreateControls();
-    void Form_Load();
     bool ValidateDates();
     void PrintEnquiryStatus();
-    // The period condition's dates as date literals, in the order typed.
-    QString FromLiteral() const;
-    QString ToLiteral() const;
+    // The statement for the options and dates in the window.
+    QString Statement(bool forPrint) const;
 };

@@ -1,15 +1,15 @@
 #include "screens/enquiry/frmViewHistory.h"
 
 #include "app/ModAdmin.h"
+#include "data/Recordset.h"
 #include "screens/enquiry/FollowUpSave.h"
+#include "screens/enquiry/GridCell.h"
 #include "ui/DateCheck.h"
 #include "ui/ErrorReport.h"
 #include "ui/Grid.h"
 #include "ui/KeyFilters.h"
 #include "ui/MaskEdBox.h"
-#include "ui/MsgBox.h"
 #include "ui/Tag.h"
-#include "ui/WindowClose.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -26,45 +28,43 @@ const QString kGridFormat = QStringLiteral("code|<Follow Date |Action           
                                            "                                        "
                                            "   |Status         |Percent");
 
-template <class T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QLabel* label(const char* name, const QString& caption, QWidget* buddy, QWidget* parent)
 {
-    auto* l = named(new QLabel(caption, parent), name);
+    auto* l = ui::Named<QLabel>(parent, name, caption);
     l->setBuddy(buddy);
     return l;
 }
 
+// One status record as a grid row, and what the window takes from it.
+struct StatusRecord {
+    QString line, status, percent;
+    bool current;
+};
+
 } // namespace
 
-frmViewHistory::frmViewHistory(QWidget* parent) : QDialog(parent)
+frmViewHistory::frmViewHistory(QWidget* parent)
+    : ui::Window(parent, "frmViewHistory", QStringLiteral("View History"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmViewHistory"));
-    setWindowTitle(QStringLiteral("View History"));
     CreateControls();
-    // The callers fill the window right after creating it, so it prepares
-    // itself here rather than when it is shown.
-    Form_Load();
+    // Callers fill the window right after creating it, so it prepares
+    // itself now rather than when it is shown.
+    ensureLoaded();
 }
 
 void frmViewHistory::CreateControls()
 {
     // The enquiry's details: shown for reference, never read back.
-    fra1 = named(new QGroupBox(this), "fra1");
-    txtClient = named(new QLineEdit(fra1), "txtClient");
-    txtAddress = named(new QLineEdit(fra1), "txtAddress");
-    txtPhone = named(new QLineEdit(fra1), "txtPhone");
+    fra1 = make<QGroupBox>(this, "fra1");
+    txtClient = make<QLineEdit>(fra1, "txtClient");
+    txtAddress = make<QLineEdit>(fra1, "txtAddress");
+    txtPhone = make<QLineEdit>(fra1, "txtPhone");
     txtPhone->setMaxLength(15);
-    txtMobile = named(new QLineEdit(fra1), "txtMobile");
-    txtReq = named(new QLineEdit(fra1), "txtReq");
-    txtAction = named(new QLineEdit(fra1), "txtAction");
-    mskODate = named(new MaskEdBox(fra1), "mskODate");
-    mskFDate = named(new MaskEdBox(fra1), "mskFDate");
+    txtMobile = make<QLineEdit>(fra1, "txtMobile");
+    txtReq = make<QLineEdit>(fra1, "txtReq");
+    txtAction = make<QLineEdit>(fra1, "txtAction");
+    mskODate = make<MaskEdBox>(fra1, "mskODate");
+    mskFDate = make<MaskEdBox>(fra1, "mskFDate");
     for (QLineEdit* shown :
          {txtClient, txtAddress, txtPhone, txtMobile, txtReq, txtAction,
           static_cast<QLineEdit*>(mskODate), static_cast<QLineEdit*>(mskFDate)}) {
@@ -98,27 +98,27 @@ void frmViewHistory::CreateControls()
     details->setColumnStretch(1, 3);
     details->setColumnStretch(3, 2);
 
-    grdView = named(new Grid(this), "grdView");
+    grdView = make<Grid>(this, "grdView");
     grdView->setMinimumHeight(150);
 
     // The follow-up to record.
-    fraStstus = named(new QGroupBox(QStringLiteral("Status"), this), "fraStstus");
-    optPending = named(new QRadioButton(QStringLiteral("Pending"), fraStstus), "optPending");
-    optClosed = named(new QRadioButton(QStringLiteral("Closed"), fraStstus), "optClosed");
-    optDropped = named(new QRadioButton(QStringLiteral("Dropped"), fraStstus), "optDropped");
+    fraStstus = make<QGroupBox>(this, "fraStstus", QStringLiteral("Status"));
+    optPending = make<QRadioButton>(fraStstus, "optPending", QStringLiteral("Pending"));
+    optClosed = make<QRadioButton>(fraStstus, "optClosed", QStringLiteral("Closed"));
+    optDropped = make<QRadioButton>(fraStstus, "optDropped", QStringLiteral("Dropped"));
     optPending->setChecked(true);
     auto* options = new QVBoxLayout(fraStstus);
     options->addWidget(optPending);
     options->addWidget(optClosed);
     options->addWidget(optDropped);
 
-    txtReason = named(new QLineEdit(this), "txtReason");
-    mskFDate2 = named(new MaskEdBox(this), "mskFDate2");
+    txtReason = make<QLineEdit>(this, "txtReason");
+    mskFDate2 = make<MaskEdBox>(this, "mskFDate2");
     mskFDate2->setFixedWidth(95);
-    txtPercent = named(new QLineEdit(this), "txtPercent");
+    txtPercent = make<QLineEdit>(this, "txtPercent");
     txtPercent->setMaxLength(3);
     txtPercent->setFixedWidth(50);
-    txtAmount = named(new QLineEdit(this), "txtAmount");
+    txtAmount = make<QLineEdit>(this, "txtAmount");
     txtAmount->setFixedWidth(110);
 
     auto* entry = new QGridLayout;
@@ -142,30 +142,19 @@ void frmViewHistory::CreateControls()
     followUp->addSpacing(8);
     followUp->addLayout(entry, 1);
 
-    cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdClose);
+    cmdOK = make<QPushButton>(this, "cmdOK", QStringLiteral("&OK"));
+    cmdClose = make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(fra1);
     main->addWidget(grdView, 1);
     main->addLayout(followUp);
-    main->addLayout(buttons);
+    main->addLayout(ui::ButtonRow({cmdOK, cmdClose}));
     resize(880, 600);
 
     // Keyboard: the follow-up fields in the order the Enter key walks them.
-    setTabOrder(optPending, optClosed);
-    setTabOrder(optClosed, optDropped);
-    setTabOrder(optDropped, txtReason);
-    setTabOrder(txtReason, mskFDate2);
-    setTabOrder(mskFDate2, txtPercent);
-    setTabOrder(txtPercent, txtAmount);
-    setTabOrder(txtAmount, cmdOK);
-    setTabOrder(cmdOK, cmdClose);
-    setTabOrder(cmdClose, grdView);
+    ui::TabOrder({optPending, optClosed, optDropped, txtReason, mskFDate2, txtPercent, txtAmount,
+                  cmdOK, cmdClose, grdView});
 
     AttachKeyHandling(txtReason, KeyFilter::Apostrophe, mskFDate2, true);
     AttachEnterAdvance(mskFDate2, txtPercent);
@@ -174,7 +163,7 @@ void frmViewHistory::CreateControls()
     AttachEnterAdvance(txtAmount, cmdOK);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmViewHistory::cmdOK_Click);
-    AttachWindowClose(this, cmdClose);
+    setCloseButton(cmdClose);
     txtReason->setFocus();
 }
 
@@ -184,6 +173,76 @@ void frmViewHistory::Form_Load()
         grdView->setFormatString(kGridFormat);
         grdView->setColWidth(0, 0);
     });
+}
+
+void frmViewHistory::LoadEnquiry(qint32 code, qint32 client)
+{
+    ensureLoaded();
+    const QString codeText = QString::number(code);
+    data::Recordset rs(
+        QStringLiteral("SELECT CL.*,enqDate,enqFollowDate,enqDate,enqAction,enqAmount,"
+                       "enqPercentage,enqRequirment FROM ") +
+            QStringLiteral(" mstClient CL,trnEnquiryRegister ER WHERE enqCode=") + codeText +
+            QStringLiteral(" AND enqCltCode=cltCode ") + QStringLiteral(" AND enqCltCode=") +
+            QString::number(client),
+        modAdmin::DbConnection);
+    grdView->setColWidth(0, 0);
+    if (!rs.eof()) {
+        txtClient->setText(rs.text(QStringLiteral("cltName")));
+        SetTag(txtClient, rs.text(QStringLiteral("cltCode")));
+        txtAddress->setText(rs.text(QStringLiteral("cltAddress")) + QStringLiteral(", ") +
+                            rs.text(QStringLiteral("cltCity")));
+        txtPhone->setText(rs.text(QStringLiteral("cltPhone")));
+        txtMobile->setText(rs.text(QStringLiteral("cltMobile")));
+        txtAction->setText(rs.text(QStringLiteral("enqAction")));
+        txtReq->setText(rs.text(QStringLiteral("enqRequirment")));
+        mskODate->setText(MaskedDateText(rs.field(QStringLiteral("enqDate")).toDate()));
+        mskFDate->setText(MaskedDateText(rs.field(QStringLiteral("enqFollowDate")).toDate()));
+        txtAmount->setText(rs.text(QStringLiteral("enqAmount")));
+    }
+    rs.close();
+
+    data::Recordset st(QStringLiteral("SELECT * FROM trnEnquiryStatus WHERE enqCode=") + codeText,
+                       modAdmin::DbConnection);
+    if (!st.eof()) {
+        grdView->setRows(1);
+        SetTag(grdView, st.text(QStringLiteral("enqCode")));
+        // The engine may return the current record (the newest) before the
+        // past ones when it reads them through the code/key index; the
+        // history is listed past records first, in the order returned, then
+        // the current one, so that it reads oldest to newest and the last
+        // record listed is the current one.
+        std::vector<StatusRecord> records;
+        const QChar tab = QLatin1Char('\t');
+        for (; !st.eof(); st.moveNext()) {
+            const QString status = st.text(QStringLiteral("enqStatus"));
+            const QString percent = st.text(QStringLiteral("enqPercentage"));
+            records.push_back(
+                {GridCellText(st.text(QStringLiteral("enqCode"))) + tab +
+                     GridCellText(
+                         MaskedDateText(st.field(QStringLiteral("enqFollDate")).toDate())) +
+                     tab + GridCellText(st.text(QStringLiteral("enqReason"))) + tab +
+                     GridCellText(status) + tab + GridCellText(percent),
+                 status, percent, st.text(QStringLiteral("enqKey")) == QLatin1String("F")});
+        }
+        std::stable_partition(records.begin(), records.end(),
+                              [](const StatusRecord& r) { return !r.current; });
+        QStringList rows;
+        for (const StatusRecord& r : records) {
+            rows << r.line;
+            if (r.current) {
+                if (r.status == QLatin1String("Pending"))
+                    optPending->setChecked(true);
+                else if (r.status == QLatin1String("Dropped"))
+                    optDropped->setChecked(true);
+                else if (r.status == QLatin1String("Closed"))
+                    optClosed->setChecked(true);
+            }
+            txtPercent->setText(r.percent);
+        }
+        grdView->addItems(rows);
+    }
+    st.close();
 }
 
 QString frmViewHistory::SelectedStatus() const
@@ -199,11 +258,8 @@ QString frmViewHistory::SelectedStatus() const
 
 bool frmViewHistory::ValidateFollowUp()
 {
-    if (!IsValidDate(mskFDate2->text())) {
-        MsgBox::information(this, QStringLiteral("Please Enter a valid Date!"));
-        mskFDate2->setFocus();
-        return false;
-    }
+    if (!IsValidDate(mskFDate2->text()))
+        return refuse(QStringLiteral("Please Enter a valid Date!"), mskFDate2);
     return true;
 }
 

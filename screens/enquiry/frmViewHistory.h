@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/Window.h"
 
 class Grid;
 class MaskEdBox;
@@ -12,13 +12,20 @@ class QRadioButton;
 
 // "View History": one enquiry with its client, its registered details and
 // every status record it has had, and the next follow-up to record. The
-// window never looks the enquiry up itself: its callers fill the controls
-// (grdView's tag holds the enquiry's code) and then show it modally; the
-// history search disables cmdOK for viewing only.
-class frmViewHistory : public QDialog {
+// status list has it load the enquiry (LoadEnquiry); the history search
+// fills the controls itself (grdView's tag holds the enquiry's code) and
+// disables cmdOK for viewing only. Either then shows it modally.
+class frmViewHistory : public ui::Window {
     Q_OBJECT
 public:
     explicit frmViewHistory(QWidget* parent = nullptr);
+
+    // Fills the window with the enquiry of that code and client: the
+    // client's and the enquiry's details, and every status record, the
+    // current one listed last, with its status option checked and the
+    // percentage of the last one listed. A database failure is thrown
+    // (data::Error) for the caller's error report.
+    void LoadEnquiry(qint32 code, qint32 client);
 
     // The enquiry's details; shown only, never saved.
     QGroupBox* fra1 = nullptr;
@@ -48,8 +55,10 @@ public:
 public Q_SLOTS:
     void cmdOK_Click();
 
+protected:
+    void Form_Load() override;
+
 private:
-    void Form_Load();
     bool ValidateFollowUp();
     QString SelectedStatus() const;
     void CreateControls();
