@@ -160,7 +160,7 @@ void TestDatabase::oneStatementPerCall_data()
     QTest::newRow("second statement") << "SELECT 1; DELETE FROM mstClient";
     QTest::newRow("injected through a value")
         << "SELECT * FROM mstClient WHERE cltName=''; DELETE FROM mstClient; --'";
-    QTest::newRow("attach") << "ATTACH DATABASE '/tmp/x.db' AS x";
+    QTest::newRow("attach") << "ATTACH DATABASE '<folder>/x.db' AS x";
     QTest::newRow("pragma") << "PRAGMA key='other'";
     QTest::newRow("drop") << "DROP TABLE mstClient";
     QTest::newRow("load extension") << "SELECT load_extension('libx')";
@@ -171,10 +171,11 @@ void TestDatabase::oneStatementPerCall()
 {
     QFETCH(QString, sql);
     TestDb t;
+    sql.replace(QStringLiteral("<folder>"), t.folder());
     t.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'One')"));
-    QVERIFY_THROWS_EXCEPTION(data::DbError, t.exec(sql));
+    QVERIFY_THROWS_EXCEPTION(data::DbError, t.db().execute(sql));
     QCOMPARE(t.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 1);
-    QVERIFY(!QFile::exists(QStringLiteral("/tmp/x.db")));
+    QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/x.db")));
 }
 
 void TestDatabase::transactionRollsBackUnlessCommitted()
@@ -200,18 +201,18 @@ void TestDatabase::codesAreUnique()
     t.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'One')"));
     QVERIFY_THROWS_EXCEPTION(
         data::DbError,
-        t.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'Two')")));
+        t.db().execute(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'Two')")));
     t.exec(QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (1,'Web','SR')"));
-    QVERIFY_THROWS_EXCEPTION(
-        data::DbError,
-        t.exec(QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (1,'Net','SR')")));
+    QVERIFY_THROWS_EXCEPTION(data::DbError,
+                             t.db().execute(QStringLiteral(
+                                 "INSERT INTO mstService (srNo,Name,Type) VALUES (1,'Net','SR')")));
     // Every service row gets a whole number in No.
     QCOMPARE(t.scalar(QStringLiteral("SELECT No FROM mstService WHERE srNo=1")),
              QStringLiteral("1"));
     // A text longer than its column is refused with a readable message.
     try {
-        t.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (2,'%1')")
-                   .arg(QString(31, 'x')));
+        t.db().execute(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (2,'%1')")
+                           .arg(QString(31, 'x')));
         QFAIL("no error");
     } catch (const data::DbError& e) {
         QVERIFY2(e.description().contains(QLatin1String("cltName")), qPrintable(e.description()));

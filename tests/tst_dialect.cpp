@@ -129,7 +129,7 @@ void TestDialect::impossibleDateIsAnError()
 {
     QFETCH(QString, sql);
     TestDb t;
-    QVERIFY_THROWS_EXCEPTION(data::DbError, t.exec(sql));
+    QVERIFY_THROWS_EXCEPTION(data::DbError, t.db().execute(sql));
     QCOMPARE(t.count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryRegister")), 0);
 }
 
