@@ -3,6 +3,7 @@
 #include "BadFiles.h"
 #include "TestDb.h"
 #include "app/ModAdmin.h"
+#include "app/NewRecord.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
@@ -10,6 +11,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using data::CursorType;
 using data::LockType;
@@ -42,6 +46,7 @@ private Q_SLOTS:
     void transactionRollsBackUnlessCommitted();
     void codesAreUnique();
     void nextNumber();
+    void codeTakenUnderWriteLock();
     void nextNumberLimits_data();
     void nextNumberLimits();
     void numericValue_data();
@@ -231,6 +236,54 @@ void TestDatabase::nextNumber()
         const QStringList tc = QString::fromLatin1(table).split(QLatin1Char(':'));
         QCOMPARE(modAdmin::NextNumber(tc[0], tc[1]), 1);
     }
+}
+
+// Another program holds the write lock with the next code (largest + 1)
+// inserted but not committed, and commits it 200 ms later. The save waits
+// for the lock and only then takes its code: one write, with largest + 2.
+// A code taken before the lock would be the other program's, and the save
+// would have to write a second time.
+void TestDatabase::codeTakenUnderWriteLock()
+{
+    TestDb t;
+    AddClients(t, {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+    data::Connection other;
+    other.openFile(t.path(), data::Connection::databasePassword());
+    other.beginTrans();
+    other.execute(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (4,'Other')"));
+    std::atomic<bool> committed{false};
+    QString otherError;
+    std::jthread commitLater([&other, &otherError, &committed] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        try {
+            other.commitTrans();
+        } catch (const data::DbError& e) {
+            otherError = e.description();
+        }
+        committed = true;
+    });
+
+    if (committed)
+        QSKIP("the other connection committed before the save began (machine too busy)");
+    QList<qint32> written;
+    const qint32 code = FailOnDbError(std::source_location::current(), [&written] {
+        return modAdmin::SaveWithNextNumber(
+            QStringLiteral("mstClient"), QStringLiteral("cltCode"), [&written](qint32 c) {
+                written << c;
+                modAdmin::DbConnection.execute(
+                    QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (%1,'Mine')")
+                        .arg(c));
+            });
+    });
+    commitLater.join();
+    QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+    QCOMPARE(written, QList<qint32>{5});
+    QCOMPARE(code, 5);
+    QCOMPARE(t.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=4")),
+             QStringLiteral("Other"));
+    QCOMPARE(t.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=5")),
+             QStringLiteral("Mine"));
+    QVERIFY(!t.db().inTransaction());
 }
 
 void TestDatabase::nextNumberLimits_data()
