@@ -130,6 +130,7 @@ private Q_SLOTS:
     void invalidDates();
     void fourDigitYears();
     void doubleClickFillsFollowUp();
+    void historyListsCurrentRecordLast();
     void followUpLeavesListUntilShow();
     void printFillsScratchTable_data();
     void printFillsScratchTable();
@@ -390,6 +391,40 @@ void TestEnquiryStatus::doubleClickFillsFollowUp()
     QCOMPARE(f->txtClient->text(), QStringLiteral("O'Brien Stores"));
     QCOMPARE(f->grdView->rows(), 2);
     QCOMPARE(f->txtPercent->text(), QStringLiteral("30"));
+    f->close();
+}
+
+// Enquiry 6's current record was stored before its two past ones (as a
+// copied or repaired table may hold them): the history still lists the past
+// records first, in the order stored, and the current one last, and the
+// window takes the current record's percentage.
+void TestEnquiryStatus::historyListsCurrentRecordLast()
+{
+    WindowTest t;
+    Fixture(t.db);
+    t.db.exec("INSERT INTO trnEnquiryRegister VALUES (6,#12/01/2024#,'Telephone','AMC','Corporate',"
+              "2,1,'Stored out of order','Called',#15/01/2024#,10,'first call',500)");
+    t.db.exec(
+        "INSERT INTO trnEnquiryStatus VALUES (6,#20/03/2024#,'','Pending','F','current',70,0)");
+    t.db.exec("INSERT INTO trnEnquiryStatus VALUES (6,#15/01/2024#,'Called','Pending','P','first',"
+              "10,0)");
+    t.db.exec(
+        "INSERT INTO trnEnquiryStatus VALUES (6,#01/02/2024#,'','Pending','P','second',30,0)");
+    t.logIn(1, QStringLiteral("A"));
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
+    SetPeriod(w.get(), "12012024", "12012024", false);
+    w->cmdShow->click();
+    QCOMPARE(Column(w->grdStatus, 0), QStringList{"6"});
+    DoubleClickRow(w->grdStatus, 1);
+    QPointer<frmViewHistory> f = shown.last<frmViewHistory>();
+    QVERIFY(f);
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join('|')));
+    QCOMPARE(Column(f->grdView, 2), (QStringList{"first", "second", "current"}));
+    QCOMPARE(Column(f->grdView, 1), (QStringList{"15/01/2024", "01/02/2024", "20/03/2024"}));
+    QCOMPARE(Column(f->grdView, 4), (QStringList{"10", "30", "70"}));
+    QCOMPARE(f->txtPercent->text(), QStringLiteral("70"));
+    QVERIFY(f->optPending->isChecked());
     f->close();
 }
 
