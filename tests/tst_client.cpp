@@ -62,6 +62,7 @@ private Q_SLOTS:
     void createdOutsideRegisterStaysOpen();
     void apostrophes();
     void modify();
+    void modifyClientDeletedMeanwhile();
     void showUnknownClient();
     void refusedInsertKeepsWindow();
     void closeSavesNothing();
@@ -275,6 +276,29 @@ void TestClient::modify()
     QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=1")),
              QStringLiteral("Apex Traders"));
     QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 2);
+}
+
+// The client was deleted (by another program) after the window loaded it:
+// the change is refused with a message, nothing is stored, and the window
+// stays open with what was typed.
+void TestClient::modifyClientDeletedMeanwhile()
+{
+    Client c(*m_t, QStringLiteral("MODIFY"), 40000);
+    QCOMPARE(c.txtName->text(), QStringLiteral("Blue Star"));
+    m_t->db.exec(QStringLiteral("DELETE FROM mstClient WHERE cltCode=40000"));
+    c.txtCity->setText(QStringLiteral("Madurai"));
+    c.ok();
+    QCOMPARE(m_t->messages.count(), 1);
+    QCOMPARE(m_t->messages.last().kind, MsgBox::Kind::Information);
+    QVERIFY(!m_t->messages.last().text.trimmed().isEmpty());
+    QTest::qWait(20); // a close would delete the window now
+    QVERIFY(c.f && c.f->isVisible());
+    QCOMPARE(c.txtName->text(), QStringLiteral("Blue Star"));
+    QCOMPARE(c.txtCity->text(), QStringLiteral("Madurai"));
+    QVERIFY(!m_t->db.db().inTransaction());
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 1);
+    QCOMPARE(
+        m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient WHERE cltCity='Madurai'")), 0);
 }
 
 void TestClient::showUnknownClient()
