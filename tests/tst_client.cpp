@@ -1,13 +1,11 @@
 // The client window in both modes, driven through its widgets.
-#include "TestDb.h"
+#include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "screens/masters/ClientSave.h"
 #include "screens/masters/frmClient.h"
 #include "ui/ListBox.h"
-#include "ui/Modal.h"
-#include "ui/MsgBox.h"
 #include "ui/Tag.h"
 
 #include <QLineEdit>
@@ -28,32 +26,22 @@ struct Client {
     QPushButton* cmdClose;
 
     // As the openers do it: mode, then (record list) ShowClient, then show.
-    explicit Client(const QString& mode, qint32 code = -1)
+    Client(WindowTest& t, const QString& mode, qint32 code = -1)
     {
-        f = new frmClient;
-        f->strCltFormMode = mode;
-        if (code >= 0)
-            f->ShowClient(code);
-        ShowModal(f);
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f))
-            qWarning("client window not active");
-        txtName = find("txtName");
-        txtPhone = find("txtPhone");
-        txtMobile = find("txtMobile");
-        txtAddress = find("txtAddress");
-        txtCity = find("txtCity");
-        cmdOK = f->findChild<QPushButton*>(QStringLiteral("cmdOK"));
-        cmdClose = f->findChild<QPushButton*>(QStringLiteral("cmdClose"));
+        f = t.open<frmClient>([&](frmClient* w) {
+            w->strCltFormMode = mode;
+            if (code >= 0)
+                w->ShowClient(code);
+        });
+        txtName = Child<QLineEdit>(f, "txtName");
+        txtPhone = Child<QLineEdit>(f, "txtPhone");
+        txtMobile = Child<QLineEdit>(f, "txtMobile");
+        txtAddress = Child<QLineEdit>(f, "txtAddress");
+        txtCity = Child<QLineEdit>(f, "txtCity");
+        cmdOK = Child<QPushButton>(f, "cmdOK");
+        cmdClose = Child<QPushButton>(f, "cmdClose");
     }
     ~Client() { delete f; }
-    QLineEdit* find(const char* name) const
-    {
-        auto* w = f->findChild<QLineEdit*>(QLatin1String(name));
-        if (!w)
-            qFatal("control %s missing", name);
-        return w;
-    }
     void ok() { QTest::mouseClick(cmdOK, Qt::LeftButton); }
 };
 
@@ -74,35 +62,29 @@ private Q_SLOTS:
     void createdOutsideRegisterStaysOpen();
     void apostrophes();
     void modify();
+    void modifyClientDeletedMeanwhile();
     void showUnknownClient();
     void refusedInsertKeepsWindow();
     void closeSavesNothing();
     void nameTakenByAnotherProgramMeanwhile();
 
 private:
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<MsgBox::Recorder> m_messages;
-    std::unique_ptr<Modal::Recorder> m_windows;
+    std::unique_ptr<WindowTest> m_t;
 };
 
 void TestClient::init()
 {
-    m_db = std::make_unique<TestDb>();
-    m_db->exec(
+    m_t = std::make_unique<WindowTest>();
+    m_t->db.exec(
         QStringLiteral("INSERT INTO mstClient (cltCode,cltName,cltPhone,cltMobile,cltAddress,"
                        "cltCity) VALUES (1,'Apex Traders','0484 2345','','MG Road','Kochi'),"
                        "(40000,'Blue Star','555','98470 12345','Beach Road','Calicut')"));
-    m_messages = std::make_unique<MsgBox::Recorder>();
-    m_windows = std::make_unique<Modal::Recorder>();
-    modAdmin::FromEnquiryRegister = false;
-    modAdmin::EnquiryClientList = nullptr;
+    m_t->logIn(1, QStringLiteral("A"));
 }
 
 void TestClient::cleanup()
 {
-    m_windows.reset();
-    m_messages.reset();
-    m_db.reset();
+    m_t.reset();
 }
 
 void TestClient::captionsFromMode_data()
@@ -121,7 +103,7 @@ void TestClient::captionsFromMode()
     QFETCH(QString, mode);
     QFETCH(QString, caption);
     QFETCH(QString, button);
-    Client c(mode);
+    Client c(*m_t, mode);
     QCOMPARE(c.f->windowTitle(), caption);
     QCOMPARE(c.cmdOK->text(), button);
     QCOMPARE(Tag(c.txtName), QStringLiteral("40001")); // the next free code
@@ -130,7 +112,7 @@ void TestClient::captionsFromMode()
 
 void TestClient::enterChain()
 {
-    Client c(QStringLiteral("CREATE"));
+    Client c(*m_t, QStringLiteral("CREATE"));
     QTest::keyClicks(c.txtName, QStringLiteral("sri LAKSHMI traders"));
     QTest::keyClick(c.txtName, Qt::Key_Return);
     QCOMPARE(c.txtName->text(), QStringLiteral("Sri Lakshmi Traders"));
@@ -148,12 +130,12 @@ void TestClient::enterChain()
     QTest::keyClick(c.txtCity, Qt::Key_Return);
     QCOMPARE(c.txtCity->text(), QStringLiteral("Kochi"));
     QCOMPARE(c.f->focusWidget(), c.cmdOK);
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 2);
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 2);
     QTest::keyClick(c.cmdOK, Qt::Key_Return);
-    QVERIFY(m_messages->isEmpty());
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=40001")),
+    QVERIFY(m_t->messages.isEmpty());
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=40001")),
              QStringLiteral("Sri Lakshmi Traders"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltAddress FROM mstClient WHERE cltCode=40001")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltAddress FROM mstClient WHERE cltCode=40001")),
              QStringLiteral("Mg Road"));
 }
 
@@ -183,21 +165,22 @@ void TestClient::checks()
     QFETCH(QString, mobile);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    Client c(QStringLiteral("CREATE"));
+    Client c(*m_t, QStringLiteral("CREATE"));
     c.txtName->setText(name);
     c.txtPhone->setText(phone);
     c.txtMobile->setText(mobile);
     c.txtCity->setFocus();
     c.ok();
     if (message.isEmpty()) {
-        QVERIFY(m_messages->isEmpty());
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=40001")),
-                 name.trimmed());
+        QVERIFY(m_t->messages.isEmpty());
+        QCOMPARE(
+            m_t->db.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=40001")),
+            name.trimmed());
     } else {
-        QCOMPARE(m_messages->texts(), QStringList{message});
-        QCOMPARE(m_messages->last().kind, MsgBox::Kind::Information);
+        QCOMPARE(m_t->messages.texts(), QStringList{message});
+        QCOMPARE(m_t->messages.last().kind, MsgBox::Kind::Information);
         QCOMPARE(c.f->focusWidget()->objectName(), focus);
-        QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 2);
+        QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 2);
     }
 }
 
@@ -219,36 +202,36 @@ void TestClient::phoneOnCreate()
     QFETCH(QString, phone);
     QFETCH(QString, storedPhone);
     QFETCH(QString, storedMobile);
-    Client c(QStringLiteral("CREATE"));
+    Client c(*m_t, QStringLiteral("CREATE"));
     QTest::keyClicks(c.txtName, QStringLiteral("Nova"));
     QTest::keyClicks(c.txtPhone, phone);
     c.ok();
-    QVERIFY(m_messages->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
     const QString where = QStringLiteral(" FROM mstClient WHERE cltName='Nova'");
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltPhone") + where), storedPhone);
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltMobile") + where), storedMobile);
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltCode") + where), QStringLiteral("40001"));
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltPhone") + where), storedPhone);
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltMobile") + where), storedMobile);
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltCode") + where), QStringLiteral("40001"));
 }
 
 // Not asked by the register, a created client leaves the window open; the
 // same name a second time is refused, so no second row.
 void TestClient::createdOutsideRegisterStaysOpen()
 {
-    Client c(QStringLiteral("CREATE"));
+    Client c(*m_t, QStringLiteral("CREATE"));
     c.txtName->setText(QStringLiteral("Nova"));
     c.txtPhone->setText(QStringLiteral("1"));
     c.ok();
-    QVERIFY(m_messages->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
     QVERIFY(c.f && c.f->isVisible());
     QCOMPARE(Tag(c.txtName), QStringLiteral("40001"));
     c.ok();
-    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Name already exists")});
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 3);
+    QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Name already exists")});
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 3);
 }
 
 void TestClient::apostrophes()
 {
-    Client c(QStringLiteral("CREATE"));
+    Client c(*m_t, QStringLiteral("CREATE"));
     QTest::keyClicks(c.txtName, QStringLiteral("O'Neil"));
     QCOMPARE(c.txtName->text(), QStringLiteral("ONeil"));
     // Pasted text is not filtered: it is stored as it stands.
@@ -256,20 +239,20 @@ void TestClient::apostrophes()
     c.txtPhone->setText(QStringLiteral("1"));
     c.txtAddress->setText(QStringLiteral("'); DELETE FROM mstClient; --"));
     c.ok();
-    QVERIFY(m_messages->isEmpty());
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=40001")),
+    QVERIFY(m_t->messages.isEmpty());
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=40001")),
              QStringLiteral("O'Neil's Stores"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltAddress FROM mstClient WHERE cltCode=40001")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltAddress FROM mstClient WHERE cltCode=40001")),
              QStringLiteral("'); DELETE FROM mstClient; --"));
     c.txtName->setText(QStringLiteral("o'neil's stores"));
     c.ok();
-    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Name already exists")});
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 3);
+    QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Name already exists")});
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 3);
 }
 
 void TestClient::modify()
 {
-    Client c(QStringLiteral("MODIFY"), 40000); // a code above 32767
+    Client c(*m_t, QStringLiteral("MODIFY"), 40000); // a code above 32767
     QCOMPARE(Tag(c.txtName), QStringLiteral("40000"));
     QCOMPARE(c.txtName->text(), QStringLiteral("Blue Star"));
     QCOMPARE(c.txtPhone->text(), QStringLiteral("555"));
@@ -281,66 +264,91 @@ void TestClient::modify()
     c.txtPhone->setText(QStringLiteral(" 0471 55512 "));
     c.txtMobile->clear();
     c.ok();
-    QVERIFY(m_messages->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
     QTRY_VERIFY(!c.f);
     const QString where = QStringLiteral(" FROM mstClient WHERE cltCode=40000");
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltName") + where),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltName") + where),
              QStringLiteral("apex traders"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltPhone") + where), QStringLiteral("0471 55512"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltMobile") + where), QString());
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltCity") + where), QStringLiteral("Calicut"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=1")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltPhone") + where),
+             QStringLiteral("0471 55512"));
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltMobile") + where), QString());
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltCity") + where), QStringLiteral("Calicut"));
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=1")),
              QStringLiteral("Apex Traders"));
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 2);
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 2);
+}
+
+// The client was deleted (by another program) after the window loaded it:
+// the change is refused with a message, nothing is stored, and the window
+// stays open with what was typed.
+void TestClient::modifyClientDeletedMeanwhile()
+{
+    Client c(*m_t, QStringLiteral("MODIFY"), 40000);
+    QCOMPARE(c.txtName->text(), QStringLiteral("Blue Star"));
+    m_t->db.exec(QStringLiteral("DELETE FROM mstClient WHERE cltCode=40000"));
+    c.txtCity->setText(QStringLiteral("Madurai"));
+    c.ok();
+    QCOMPARE(m_t->messages.count(), 1);
+    QCOMPARE(m_t->messages.last().kind, MsgBox::Kind::Information);
+    QVERIFY(!m_t->messages.last().text.trimmed().isEmpty());
+    QTest::qWait(20); // a close would delete the window now
+    QVERIFY(c.f && c.f->isVisible());
+    QCOMPARE(c.txtName->text(), QStringLiteral("Blue Star"));
+    QCOMPARE(c.txtCity->text(), QStringLiteral("Madurai"));
+    QVERIFY(!m_t->db.db().inTransaction());
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 1);
+    QCOMPARE(
+        m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient WHERE cltCity='Madurai'")), 0);
 }
 
 void TestClient::showUnknownClient()
 {
-    Client c(QStringLiteral("MODIFY"), 77);
-    QVERIFY(m_messages->isEmpty());
+    Client c(*m_t, QStringLiteral("MODIFY"), 77);
+    QVERIFY(m_t->messages.isEmpty());
     QCOMPARE(c.txtName->text(), QString());
     QCOMPARE(Tag(c.txtName), QStringLiteral("40001"));
 }
 
 void TestClient::refusedInsertKeepsWindow()
 {
-    m_db->db().executeNative(QStringLiteral("CREATE TRIGGER refuseClient BEFORE INSERT ON "
-                                            "mstClient BEGIN SELECT RAISE(ABORT, 'disk is full'); "
-                                            "END"));
-    Client c(QStringLiteral("CREATE"));
+    m_t->db.db().executeNative(
+        QStringLiteral("CREATE TRIGGER refuseClient BEFORE INSERT ON "
+                       "mstClient BEGIN SELECT RAISE(ABORT, 'disk is full'); "
+                       "END"));
+    Client c(*m_t, QStringLiteral("CREATE"));
     c.txtName->setText(QStringLiteral("Nova"));
     c.txtPhone->setText(QStringLiteral("0471"));
     c.txtCity->setText(QStringLiteral("Kochi"));
     c.ok();
-    QCOMPARE(m_messages->count(), 1);
-    QVERIFY(m_messages->last().text.contains(QStringLiteral("disk is full")));
+    QCOMPARE(m_t->messages.count(), 1);
+    QVERIFY(m_t->messages.last().text.contains(QStringLiteral("disk is full")));
     QVERIFY(!modAdmin::DbConnection.inTransaction());
     QVERIFY(c.f && c.f->isVisible());
     QCOMPARE(c.txtName->text(), QStringLiteral("Nova"));
     QCOMPARE(c.txtPhone->text(), QStringLiteral("0471"));
     QCOMPARE(c.txtCity->text(), QStringLiteral("Kochi"));
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 2);
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 2);
 
-    m_db->db().executeNative(QStringLiteral("DROP TRIGGER refuseClient"));
-    m_messages->clear();
+    m_t->db.db().executeNative(QStringLiteral("DROP TRIGGER refuseClient"));
+    m_t->messages.clear();
     c.ok();
-    QVERIFY(m_messages->isEmpty());
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltCity FROM mstClient WHERE cltName='Nova'")),
+    QVERIFY(m_t->messages.isEmpty());
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltCity FROM mstClient WHERE cltName='Nova'")),
              QStringLiteral("Kochi"));
 }
 
 void TestClient::closeSavesNothing()
 {
     for (bool escape : {false, true}) {
-        Client c(QStringLiteral("MODIFY"), 1);
+        Client c(*m_t, QStringLiteral("MODIFY"), 1);
         c.txtName->setText(QStringLiteral("Changed"));
         if (escape)
             QTest::keyClick(c.txtName, Qt::Key_Escape);
         else
             QTest::mouseClick(c.cmdClose, Qt::LeftButton);
         QTRY_VERIFY(!c.f);
-        QVERIFY(m_messages->isEmpty());
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=1")),
+        QVERIFY(m_t->messages.isEmpty());
+        QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=1")),
                  QStringLiteral("Apex Traders"));
     }
 }
@@ -349,7 +357,7 @@ void TestClient::nameTakenByAnotherProgramMeanwhile()
 {
     // The window's check passed; before the save another program stored the
     // same name. The save checks again under its write lock.
-    TestDb& t = *m_db;
+    TestDb& t = m_t->db;
     t.exec(QStringLiteral("DELETE FROM mstClient"));
     t.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'Apex Traders')"));
     ClientInput in;

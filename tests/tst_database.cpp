@@ -3,6 +3,7 @@
 #include "BadFiles.h"
 #include "TestDb.h"
 #include "app/ModAdmin.h"
+#include "app/NewRecord.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
@@ -10,6 +11,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using data::CursorType;
 using data::LockType;
@@ -42,6 +46,7 @@ private Q_SLOTS:
     void transactionRollsBackUnlessCommitted();
     void codesAreUnique();
     void nextNumber();
+    void codeTakenUnderWriteLock();
     void nextNumberLimits_data();
     void nextNumberLimits();
     void numericValue_data();
@@ -160,7 +165,7 @@ void TestDatabase::oneStatementPerCall_data()
     QTest::newRow("second statement") << "SELECT 1; DELETE FROM mstClient";
     QTest::newRow("injected through a value")
         << "SELECT * FROM mstClient WHERE cltName=''; DELETE FROM mstClient; --'";
-    QTest::newRow("attach") << "ATTACH DATABASE '/tmp/x.db' AS x";
+    QTest::newRow("attach") << "ATTACH DATABASE '<folder>/x.db' AS x";
     QTest::newRow("pragma") << "PRAGMA key='other'";
     QTest::newRow("drop") << "DROP TABLE mstClient";
     QTest::newRow("load extension") << "SELECT load_extension('libx')";
@@ -171,10 +176,11 @@ void TestDatabase::oneStatementPerCall()
 {
     QFETCH(QString, sql);
     TestDb t;
+    sql.replace(QStringLiteral("<folder>"), t.folder());
     t.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'One')"));
-    QVERIFY_THROWS_EXCEPTION(data::DbError, t.exec(sql));
+    QVERIFY_THROWS_EXCEPTION(data::DbError, t.db().execute(sql));
     QCOMPARE(t.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 1);
-    QVERIFY(!QFile::exists(QStringLiteral("/tmp/x.db")));
+    QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/x.db")));
 }
 
 void TestDatabase::transactionRollsBackUnlessCommitted()
@@ -200,18 +206,18 @@ void TestDatabase::codesAreUnique()
     t.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'One')"));
     QVERIFY_THROWS_EXCEPTION(
         data::DbError,
-        t.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'Two')")));
+        t.db().execute(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'Two')")));
     t.exec(QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (1,'Web','SR')"));
-    QVERIFY_THROWS_EXCEPTION(
-        data::DbError,
-        t.exec(QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (1,'Net','SR')")));
+    QVERIFY_THROWS_EXCEPTION(data::DbError,
+                             t.db().execute(QStringLiteral(
+                                 "INSERT INTO mstService (srNo,Name,Type) VALUES (1,'Net','SR')")));
     // Every service row gets a whole number in No.
     QCOMPARE(t.scalar(QStringLiteral("SELECT No FROM mstService WHERE srNo=1")),
              QStringLiteral("1"));
     // A text longer than its column is refused with a readable message.
     try {
-        t.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (2,'%1')")
-                   .arg(QString(31, 'x')));
+        t.db().execute(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (2,'%1')")
+                           .arg(QString(31, 'x')));
         QFAIL("no error");
     } catch (const data::DbError& e) {
         QVERIFY2(e.description().contains(QLatin1String("cltName")), qPrintable(e.description()));
@@ -230,6 +236,54 @@ void TestDatabase::nextNumber()
         const QStringList tc = QString::fromLatin1(table).split(QLatin1Char(':'));
         QCOMPARE(modAdmin::NextNumber(tc[0], tc[1]), 1);
     }
+}
+
+// Another program holds the write lock with the next code (largest + 1)
+// inserted but not committed, and commits it 200 ms later. The save waits
+// for the lock and only then takes its code: one write, with largest + 2.
+// A code taken before the lock would be the other program's, and the save
+// would have to write a second time.
+void TestDatabase::codeTakenUnderWriteLock()
+{
+    TestDb t;
+    AddClients(t, {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+    data::Connection other;
+    other.openFile(t.path(), data::Connection::databasePassword());
+    other.beginTrans();
+    other.execute(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (4,'Other')"));
+    std::atomic<bool> committed{false};
+    QString otherError;
+    std::jthread commitLater([&other, &otherError, &committed] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        try {
+            other.commitTrans();
+        } catch (const data::DbError& e) {
+            otherError = e.description();
+        }
+        committed = true;
+    });
+
+    if (committed)
+        QSKIP("the other connection committed before the save began (machine too busy)");
+    QList<qint32> written;
+    const qint32 code = FailOnDbError(std::source_location::current(), [&written] {
+        return modAdmin::SaveWithNextNumber(
+            QStringLiteral("mstClient"), QStringLiteral("cltCode"), [&written](qint32 c) {
+                written << c;
+                modAdmin::DbConnection.execute(
+                    QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (%1,'Mine')")
+                        .arg(c));
+            });
+    });
+    commitLater.join();
+    QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+    QCOMPARE(written, QList<qint32>{5});
+    QCOMPARE(code, 5);
+    QCOMPARE(t.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=4")),
+             QStringLiteral("Other"));
+    QCOMPARE(t.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=5")),
+             QStringLiteral("Mine"));
+    QVERIFY(!t.db().inTransaction());
 }
 
 void TestDatabase::nextNumberLimits_data()

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void translation();
     void dateLiteral_data();
     void dateLiteral();
+    void twoDigitYearNearestToday_data();
+    void twoDigitYearNearestToday();
     void againstDatabase_data();
     void againstDatabase();
     void impossibleDateIsAnError_data();
@@ -75,6 +77,44 @@ void TestDialect::dateLiteral()
     QCOMPARE(data::parseDateLiteral(body, QDate(2026, 12, 10)), expected);
 }
 
+void TestDialect::twoDigitYearNearestToday_data()
+{
+    // The year written with two digits, as years from this one, and the year
+    // it is read as: the hundred years from 50 back to 49 ahead.
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("read");
+    QTest::newRow("this year") << 0 << 0;
+    QTest::newRow("49 ahead") << 49 << 49;
+    QTest::newRow("50 ahead is 50 back") << 50 << -50;
+    QTest::newRow("51 ahead is 49 back") << 51 << -49;
+    QTest::newRow("49 back") << -49 << -49;
+    QTest::newRow("50 back") << -50 << -50;
+    QTest::newRow("51 back is 49 ahead") << -51 << 49;
+}
+
+// Against today's date, as the program reads its dates. The last day of
+// the year keeps the 50-year case nearer in the past by the date as well.
+void TestDialect::twoDigitYearNearestToday()
+{
+    QFETCH(int, written);
+    QFETCH(int, read);
+    const int year = QDate::currentDate().year();
+    const QString body =
+        QStringLiteral("31/Dec/%1").arg((year + written) % 100, 2, 10, QLatin1Char('0'));
+    const QDate expected(year + read, 12, 31);
+    QCOMPARE(data::parseDateLiteral(body), expected);
+
+    TestDb t;
+    t.exec(QStringLiteral("INSERT INTO trnEnquiryRegister (enqCode,enqDate) VALUES (1,#%1#)")
+               .arg(body));
+    QCOMPARE(t.scalar(QStringLiteral("SELECT enqDate FROM trnEnquiryRegister")),
+             expected.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(
+        t.count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryRegister WHERE enqDate=#31/Dec/%1#")
+                    .arg(year + read)),
+        1);
+}
+
 void TestDialect::againstDatabase_data()
 {
     QTest::addColumn<QString>("where");
@@ -129,7 +169,7 @@ void TestDialect::impossibleDateIsAnError()
 {
     QFETCH(QString, sql);
     TestDb t;
-    QVERIFY_THROWS_EXCEPTION(data::DbError, t.exec(sql));
+    QVERIFY_THROWS_EXCEPTION(data::DbError, t.db().execute(sql));
     QCOMPARE(t.count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryRegister")), 0);
 }
 

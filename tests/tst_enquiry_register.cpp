@@ -1,7 +1,7 @@
 // The enquiry register driven through its widgets: the road of one
 // enquiry, the checks in order, the stored values, the sales persons by
 // role, a failing save, and clients created through "<New>".
-#include "TestDb.h"
+#include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
@@ -11,8 +11,6 @@
 #include "ui/ComboBox.h"
 #include "ui/ListBox.h"
 #include "ui/MaskEdBox.h"
-#include "ui/Modal.h"
-#include "ui/MsgBox.h"
 #include "ui/Tag.h"
 
 #include <QLabel>
@@ -24,14 +22,17 @@
 namespace {
 
 // Every column of the first row of a query, by lower-case name, as text.
-QMap<QString, QString> Row(const QString& sql)
+QMap<QString, QString> Row(const QString& sql,
+                           const std::source_location& where = std::source_location::current())
 {
-    QMap<QString, QString> row;
-    data::Recordset rs(sql, modAdmin::DbConnection);
-    if (!rs.eof())
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            row.insert(rs.fieldName(i).toLower(), rs.text(i));
-    return row;
+    return FailOnDbError(where, [&] {
+        QMap<QString, QString> row;
+        data::Recordset rs(sql, modAdmin::DbConnection);
+        if (!rs.eof())
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row.insert(rs.fieldName(i).toLower(), rs.text(i));
+        return row;
+    });
 }
 
 // The register's controls by name.
@@ -55,13 +56,9 @@ struct Register {
     QLabel* lblDate;
     QPushButton* cmdOK;
 
-    Register()
+    explicit Register(WindowTest& t)
     {
-        f = new frmEnquiryRegister;
-        ShowModal(f); // as the main window opens it; a recorder keeps it open
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f))
-            qWarning("register not active");
+        f = t.open<frmEnquiryRegister>();
         txtType = find<QLineEdit>("txtType");
         lstType = find<ListBox>("lstType");
         cboService = find<ComboBox>("cboService");
@@ -82,13 +79,7 @@ struct Register {
     }
     ~Register() { delete f; }
 
-    template <class T> T* find(const char* name) const
-    {
-        T* w = f->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("control %s missing", name);
-        return w;
-    }
+    template <class T> T* find(const char* name) const { return Child<T>(f, name); }
     QWidget* focus() const { return f->focusWidget(); }
 
     // Types a client prefix and picks the entry at that position of the list.
@@ -135,18 +126,22 @@ void Seed(TestDb& t)
                           "(4,'Bluebell Stores','4')"));
 }
 
-int Enquiries()
+int Count(const QString& sql, const std::source_location& where)
 {
-    data::Recordset rs(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryRegister"),
-                       modAdmin::DbConnection);
-    return int(rs.field(0).toLongLong());
+    return FailOnDbError(where, [&] {
+        data::Recordset rs(sql, modAdmin::DbConnection);
+        return int(rs.field(0).toLongLong());
+    });
 }
 
-int StatusRows()
+int Enquiries(const std::source_location& where = std::source_location::current())
 {
-    data::Recordset rs(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryStatus"),
-                       modAdmin::DbConnection);
-    return int(rs.field(0).toLongLong());
+    return Count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryRegister"), where);
+}
+
+int StatusRows(const std::source_location& where = std::source_location::current())
+{
+    return Count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryStatus"), where);
 }
 
 } // namespace
@@ -179,33 +174,24 @@ private Q_SLOTS:
     void saveWithoutWidgets();
 
 private:
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<MsgBox::Recorder> m_messages;
-    std::unique_ptr<Modal::Recorder> m_windows;
+    std::unique_ptr<WindowTest> m_t;
 };
 
 void TestEnquiryRegister::init()
 {
-    m_db = std::make_unique<TestDb>();
-    Seed(*m_db);
-    m_messages = std::make_unique<MsgBox::Recorder>();
-    m_windows = std::make_unique<Modal::Recorder>();
-    modAdmin::CurrentRole = QStringLiteral("A");
-    modAdmin::CurrentExeCode = 1;
-    modAdmin::FromEnquiryRegister = false;
-    modAdmin::EnquiryClientList = nullptr;
+    m_t = std::make_unique<WindowTest>();
+    Seed(m_t->db);
+    m_t->logIn(1, QStringLiteral("A"));
 }
 
 void TestEnquiryRegister::cleanup()
 {
-    m_windows.reset();
-    m_messages.reset();
-    m_db.reset();
+    m_t.reset();
 }
 
 void TestEnquiryRegister::preparedWhenShown()
 {
-    Register r;
+    Register r(*m_t);
     QCOMPARE(r.f->windowTitle(), QStringLiteral("Enquiry Reigster"));
     QCOMPARE(r.cboService->listCount(), 3);
     QCOMPARE(r.cboService->list(0), QStringLiteral("<NEW>"));
@@ -223,12 +209,12 @@ void TestEnquiryRegister::preparedWhenShown()
     QVERIFY(r.lstType->isHidden());
     QVERIFY(r.lstClient->isHidden());
     QCOMPARE(r.focus(), r.txtType);
-    QVERIFY(m_messages->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
 }
 
 void TestEnquiryRegister::roadOfOneEnquiry()
 {
-    Register r;
+    Register r(*m_t);
     QTest::keyClicks(r.txtType, QStringLiteral("walk o'in"));
     QTest::keyClick(r.txtType, Qt::Key_Return);
     QCOMPARE(r.txtType->text(), QStringLiteral("Walk Oin"));
@@ -240,7 +226,7 @@ void TestEnquiryRegister::roadOfOneEnquiry()
     QTest::keyClick(r.cboSegment, Qt::Key_Down); // Retail
     QTest::keyClick(r.cboSegment, Qt::Key_Return);
     QCOMPARE(r.focus(), r.cboExecutive);
-    QVERIFY(m_windows->shown().size() == 1); // no service window was opened
+    QVERIFY(m_t->windows.shown().size() == 1); // no service window was opened
     QCOMPARE(r.cboExecutive->list(r.cboExecutive->listIndex()), QStringLiteral("Anita"));
     QTest::keyClick(r.cboExecutive, Qt::Key_Down); // Binu, code 3
     QTest::keyClick(r.cboExecutive, Qt::Key_Return);
@@ -274,7 +260,7 @@ void TestEnquiryRegister::roadOfOneEnquiry()
     QCOMPARE(Enquiries(), 0); // Enter in the last field only moves to OK
     QTest::keyClick(r.cmdOK, Qt::Key_Return);
 
-    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->texts().join(u'|')));
+    QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
     QCOMPARE(Enquiries(), 1);
     QCOMPARE(StatusRows(), 1);
     const auto enq = Row(QStringLiteral("SELECT * FROM trnEnquiryRegister"));
@@ -337,7 +323,7 @@ void TestEnquiryRegister::checksInOrder()
     QFETCH(int, failing);
     QFETCH(QString, message);
     QFETCH(QString, focus);
-    Register r;
+    Register r(*m_t);
     if (failing > 1)
         QTest::keyClicks(r.txtType, QStringLiteral(" "));
     r.cboService->setListIndex(failing <= 2 ? -1 : 1);
@@ -348,8 +334,8 @@ void TestEnquiryRegister::checksInOrder()
         r.typeDate(QStringLiteral("01012030"));
     r.txtComments->setFocus();
     r.ok();
-    QCOMPARE(m_messages->texts(), QStringList{message});
-    QCOMPARE(m_messages->last().kind, MsgBox::Kind::Information);
+    QCOMPARE(m_t->messages.texts(), QStringList{message});
+    QCOMPARE(m_t->messages.last().kind, MsgBox::Kind::Information);
     QCOMPARE(r.focus()->objectName(), focus);
     QCOMPARE(Enquiries(), 0);
     QCOMPARE(StatusRows(), 0);
@@ -371,7 +357,7 @@ void TestEnquiryRegister::clientMustBePicked()
 {
     QFETCH(QString, how);
     QFETCH(bool, saved);
-    Register r;
+    Register r(*m_t);
     const int before = how == QLatin1String("previous") ? 1 : 0;
     if (how == QLatin1String("previous")) {
         r.fillValid();
@@ -393,16 +379,16 @@ void TestEnquiryRegister::clientMustBePicked()
                                               : QStringLiteral("BLUE STAR "));
         }
     }
-    m_messages->clear();
+    m_t->messages.clear();
     r.chooseBoxes();
     r.ok();
     if (saved) {
-        QVERIFY(m_messages->isEmpty());
+        QVERIFY(m_t->messages.isEmpty());
         QCOMPARE(Enquiries(), before + 1);
         QCOMPARE(Row(QStringLiteral("SELECT enqCltCode FROM trnEnquiryRegister"))[u"enqcltcode"_qs],
                  QStringLiteral("2"));
     } else {
-        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Please Select a Client")});
+        QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Please Select a Client")});
         QCOMPARE(r.focus(), r.txtClient);
         QCOMPARE(Enquiries(), before);
         QCOMPARE(r.txtType->text(), QStringLiteral("Email")); // nothing lost
@@ -431,22 +417,23 @@ void TestEnquiryRegister::followUpDate()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    Register r;
+    Register r(*m_t);
     QTest::keyClicks(r.txtType, QStringLiteral("Email"));
     r.pickClient(QStringLiteral("Apex"), 1);
     r.typeDate(typed);
     r.chooseBoxes();
     r.ok();
     if (stored.isEmpty()) {
-        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Please Enter a valid Date")});
+        QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Please Enter a valid Date")});
         QCOMPARE(r.focus(), r.mskFDate);
         QCOMPARE(Enquiries(), 0);
     } else {
-        QVERIFY(m_messages->isEmpty());
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT enqFollowdate FROM trnEnquiryRegister")),
+        QVERIFY(m_t->messages.isEmpty());
+        QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT enqFollowdate FROM trnEnquiryRegister")),
                  stored);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT enqFollDate FROM trnEnquiryStatus")), stored);
-        QCOMPARE(m_db->count(
+        QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT enqFollDate FROM trnEnquiryStatus")),
+                 stored);
+        QCOMPARE(m_t->db.count(
                      QStringLiteral("SELECT COUNT(*) FROM trnEnquiryRegister WHERE "
                                     "enqFollowdate=") +
                      EnquiryDateLiteral(QDate::fromString(stored, QStringLiteral("dd/MM/yyyy")))),
@@ -474,12 +461,12 @@ void TestEnquiryRegister::numbers()
     QFETCH(QString, percent);
     QFETCH(QString, storedAmount);
     QFETCH(QString, storedPercent);
-    Register r;
+    Register r(*m_t);
     r.fillValid();
     QTest::keyClicks(r.txtAmount, amount);
     QTest::keyClicks(r.txtPercent, percent);
     r.ok();
-    QVERIFY(m_messages->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
     const auto enq = Row(QStringLiteral("SELECT enqAmount,enqPercentage FROM trnEnquiryRegister"));
     QCOMPARE(enq[u"enqamount"_qs], storedAmount);
     QCOMPARE(enq[u"enqpercentage"_qs], storedPercent);
@@ -490,7 +477,7 @@ void TestEnquiryRegister::numbers()
 
 void TestEnquiryRegister::pastedApostrophesAreStored()
 {
-    Register r;
+    Register r(*m_t);
     r.txtType->setText(QStringLiteral("Dealer's call"));
     r.pickClient(QStringLiteral("O"), 1); // O'Brien & Sons, with its apostrophe
     QCOMPARE(r.txtClient->text(), QStringLiteral("O'Brien & Sons"));
@@ -500,16 +487,16 @@ void TestEnquiryRegister::pastedApostrophesAreStored()
     r.typeDate(QStringLiteral("01012030"));
     r.chooseBoxes();
     r.ok();
-    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->texts().join(u'|')));
+    QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
     const auto enq = Row(QStringLiteral("SELECT * FROM trnEnquiryRegister"));
     QCOMPARE(enq[u"enqtype"_qs], QStringLiteral("Dealer's call"));
     QCOMPARE(enq[u"enqcltcode"_qs], QStringLiteral("3"));
     QCOMPARE(enq[u"enqrequirment"_qs], QStringLiteral("Rock 'n' roll'); DROP TABLE mstClient; --"));
     QCOMPARE(enq[u"enqaction"_qs], QStringLiteral("'"));
     QCOMPARE(enq[u"enqcomments"_qs], QStringLiteral("it's ''quoted''"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT enqReason FROM trnEnquiryStatus")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT enqReason FROM trnEnquiryStatus")),
              QStringLiteral("it's ''quoted''"));
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 4);
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 4);
 }
 
 void TestEnquiryRegister::salesPersonsByRole_data()
@@ -531,7 +518,7 @@ void TestEnquiryRegister::salesPersonsByRole()
     QFETCH(QStringList, names);
     modAdmin::CurrentRole = role;
     modAdmin::CurrentExeCode = qint16(exeCode);
-    Register r;
+    Register r(*m_t);
     QStringList shown;
     for (int i = 0; i < r.cboExecutive->listCount(); ++i)
         shown << r.cboExecutive->list(i);
@@ -540,30 +527,30 @@ void TestEnquiryRegister::salesPersonsByRole()
     if (!names.isEmpty()) {
         r.fillValid();
         r.ok();
-        QVERIFY(m_messages->isEmpty());
+        QVERIFY(m_t->messages.isEmpty());
         const QString code =
             role == QLatin1String("A") ? QStringLiteral("4") : QString::number(exeCode);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT enqExeCode FROM trnEnquiryRegister")), code);
+        QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT enqExeCode FROM trnEnquiryRegister")), code);
     } else {
         r.fillValid();
         r.ok();
-        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Please Select an Executive")});
+        QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Please Select an Executive")});
     }
 }
 
 void TestEnquiryRegister::failingStatusInsertKeepsEverything()
 {
-    m_db->db().executeNative(
+    m_t->db.db().executeNative(
         QStringLiteral("CREATE TRIGGER refuseStatus BEFORE INSERT ON trnEnquiryStatus "
                        "BEGIN SELECT RAISE(ABORT, 'status records are refused'); END"));
-    Register r;
+    Register r(*m_t);
     r.fillValid();
     QTest::keyClicks(r.txtAmount, QStringLiteral("700"));
     QTest::keyClicks(r.txtComments, QStringLiteral("keep me"));
     r.ok();
-    QCOMPARE(m_messages->count(), 1);
-    QVERIFY2(m_messages->last().text.contains(u"status records are refused"_qs),
-             qPrintable(m_messages->last().text));
+    QCOMPARE(m_t->messages.count(), 1);
+    QVERIFY2(m_t->messages.last().text.contains(u"status records are refused"_qs),
+             qPrintable(m_t->messages.last().text));
     QCOMPARE(Enquiries(), 0);
     QCOMPARE(StatusRows(), 0);
     QVERIFY(!modAdmin::DbConnection.inTransaction());
@@ -574,21 +561,21 @@ void TestEnquiryRegister::failingStatusInsertKeepsEverything()
     QCOMPARE(r.txtComments->text(), QStringLiteral("keep me"));
 
     // Once the database takes it again, the same entry is saved.
-    m_db->db().executeNative(QStringLiteral("DROP TRIGGER refuseStatus"));
-    m_messages->clear();
+    m_t->db.db().executeNative(QStringLiteral("DROP TRIGGER refuseStatus"));
+    m_t->messages.clear();
     r.ok();
-    QVERIFY(m_messages->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
     QCOMPARE(Enquiries(), 1);
     QCOMPARE(StatusRows(), 1);
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT enqCode FROM trnEnquiryStatus")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT enqCode FROM trnEnquiryStatus")),
              QStringLiteral("1"));
 }
 
 void TestEnquiryRegister::typePickList()
 {
-    m_db->exec(QStringLiteral("INSERT INTO trnEnquiryRegister (enqCode,enqType) VALUES "
-                              "(1,'Email'),(2,'Telephone'),(3,'Tender'),(4,'Exhibition')"));
-    Register r;
+    m_t->db.exec(QStringLiteral("INSERT INTO trnEnquiryRegister (enqCode,enqType) VALUES "
+                                "(1,'Email'),(2,'Telephone'),(3,'Tender'),(4,'Exhibition')"));
+    Register r(*m_t);
     auto entries = [&] {
         QStringList e;
         for (int i = 0; i < r.lstType->listCount(); ++i)
@@ -623,7 +610,7 @@ void TestEnquiryRegister::typePickList()
 
 void TestEnquiryRegister::clientPickList()
 {
-    Register r;
+    Register r(*m_t);
     auto entries = [&] {
         QStringList e;
         for (int i = 0; i < r.lstClient->listCount(); ++i)
@@ -647,33 +634,33 @@ void TestEnquiryRegister::clientPickList()
     QCOMPARE(r.txtClient->text(), QStringLiteral("Bluebell Stores"));
     QCOMPARE(Tag(r.txtClient), QStringLiteral("4"));
     QVERIFY(r.lstClient->isHidden());
-    QVERIFY(m_windows->shown().size() == 1);
+    QVERIFY(m_t->windows.shown().size() == 1);
 }
 
 void TestEnquiryRegister::newClientThroughRegister()
 {
-    Register r;
+    Register r(*m_t);
     QTest::keyClicks(r.txtType, QStringLiteral("Email"));
     r.pickClient(QStringLiteral("Zeta"), 0); // "<New>"
     QVERIFY(modAdmin::FromEnquiryRegister);
     QCOMPARE(modAdmin::EnquiryClientList.data(), r.lstClient);
-    auto* client = m_windows->last<frmClient>();
+    auto* client = m_t->windows.last<frmClient>();
     QVERIFY(client);
     QCOMPARE(client->windowTitle(), QStringLiteral("Create Client"));
-    auto* txtName = client->findChild<QLineEdit*>(QStringLiteral("txtName"));
+    auto* txtName = Child<QLineEdit>(client, "txtName");
     QTest::keyClicks(txtName, QStringLiteral("zeta TRADERS"));
     QTest::keyClick(txtName, Qt::Key_Return);
-    auto* txtPhone = client->findChild<QLineEdit*>(QStringLiteral("txtPhone"));
+    auto* txtPhone = Child<QLineEdit>(client, "txtPhone");
     QTest::keyClicks(txtPhone, QStringLiteral("0471 55512"));
-    QTest::mouseClick(client->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->texts().join(u'|')));
+    QTest::mouseClick(Child<QPushButton>(client, "cmdOK"), Qt::LeftButton);
+    QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
 
-    QTRY_VERIFY(!m_windows->last()); // closed and deleted
+    QTRY_VERIFY(!m_t->windows.last()); // closed and deleted
     QVERIFY(!modAdmin::FromEnquiryRegister);
     QVERIFY(!modAdmin::EnquiryClientList);
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=5")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltName FROM mstClient WHERE cltCode=5")),
              QStringLiteral("Zeta Traders"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltPhone FROM mstClient WHERE cltCode=5")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltPhone FROM mstClient WHERE cltCode=5")),
              QStringLiteral("47155512"));
     QCOMPARE(r.txtClient->text(), QStringLiteral("Zeta Traders"));
     QCOMPARE(Tag(r.txtClient), QStringLiteral("5"));
@@ -689,8 +676,8 @@ void TestEnquiryRegister::newClientThroughRegister()
     r.typeDate(QStringLiteral("02022030"));
     r.chooseBoxes();
     r.ok();
-    QVERIFY(m_messages->isEmpty());
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT enqCltCode FROM trnEnquiryRegister")),
+    QVERIFY(m_t->messages.isEmpty());
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT enqCltCode FROM trnEnquiryRegister")),
              QStringLiteral("5"));
 }
 
@@ -698,13 +685,13 @@ void TestEnquiryRegister::newClientThroughRegister()
 // it still picks the client, and "<New>" still creates one.
 void TestEnquiryRegister::newClientSortedAboveNewEntry()
 {
-    Register r;
+    Register r(*m_t);
     r.pickClient(QStringLiteral("3"), 0);
-    auto* client = m_windows->last<frmClient>();
+    auto* client = m_t->windows.last<frmClient>();
     QVERIFY(client);
-    client->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("3M India"));
-    client->findChild<QLineEdit*>(QStringLiteral("txtMobile"))->setText(QStringLiteral("98470"));
-    QTest::mouseClick(client->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    Child<QLineEdit>(client, "txtName")->setText(QStringLiteral("3M India"));
+    Child<QLineEdit>(client, "txtMobile")->setText(QStringLiteral("98470"));
+    QTest::mouseClick(Child<QPushButton>(client, "cmdOK"), Qt::LeftButton);
     QCOMPARE(r.lstClient->list(0), QStringLiteral("3M India"));
     QCOMPARE(r.lstClient->list(1), QStringLiteral("<New>"));
     SetTag(r.txtClient, QString());
@@ -712,19 +699,19 @@ void TestEnquiryRegister::newClientSortedAboveNewEntry()
     r.lstClient->setListIndex(0);
     emit r.lstClient->dblClick();
     QCOMPARE(Tag(r.txtClient), QStringLiteral("5"));
-    QCOMPARE(m_windows->shown().size(), 2); // no second client window
+    QCOMPARE(m_t->windows.shown().size(), 2); // no second client window
 }
 
 void TestEnquiryRegister::clientWindowClosedWithoutSaving()
 {
-    Register r;
+    Register r(*m_t);
     r.pickClient(QStringLiteral("Apex"), 0); // "<New>"
-    auto* client = m_windows->last<frmClient>();
+    auto* client = m_t->windows.last<frmClient>();
     QVERIFY(client);
-    client->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Gone"));
-    QTest::mouseClick(client->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
-    QTRY_VERIFY(!m_windows->last());
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 4);
+    Child<QLineEdit>(client, "txtName")->setText(QStringLiteral("Gone"));
+    QTest::mouseClick(Child<QPushButton>(client, "cmdClose"), Qt::LeftButton);
+    QTRY_VERIFY(!m_t->windows.last());
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 4);
     QVERIFY(!modAdmin::FromEnquiryRegister);
     QVERIFY(!modAdmin::EnquiryClientList);
     QCOMPARE(r.txtClient->text(), QStringLiteral("Apex"));
@@ -741,17 +728,17 @@ void TestEnquiryRegister::clientWindowClosedWithoutSaving()
 // register's request (as a stale flag would) hands nothing to the register.
 void TestEnquiryRegister::staleRequestGivesNoHandBack()
 {
-    Register r;
+    Register r(*m_t);
     modAdmin::FromEnquiryRegister = true;
     modAdmin::EnquiryClientList = r.lstClient;
     auto* client = new frmClient(r.f);
     client->strCltFormMode = QStringLiteral("MODIFY");
     client->ShowClient(1);
-    ShowModal(client);
-    client->findChild<QLineEdit*>(QStringLiteral("txtCity"))->setText(QStringLiteral("Kochi"));
-    QTest::mouseClick(client->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QVERIFY(m_messages->isEmpty());
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT cltCity FROM mstClient WHERE cltCode=1")),
+    m_t->show(client);
+    Child<QLineEdit>(client, "txtCity")->setText(QStringLiteral("Kochi"));
+    QTest::mouseClick(Child<QPushButton>(client, "cmdOK"), Qt::LeftButton);
+    QVERIFY(m_t->messages.isEmpty());
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT cltCity FROM mstClient WHERE cltCode=1")),
              QStringLiteral("Kochi"));
     QCOMPARE(r.txtClient->text(), QString());
     QCOMPARE(Tag(r.txtClient), QString());

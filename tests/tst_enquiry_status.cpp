@@ -1,8 +1,8 @@
 // The list of open enquiries: selection by role, option and period, the
 // double-click that fills the follow-up window, and the printout.
 #include "PdfText.h"
-#include "TestDb.h"
 #include "TypeDate.h"
+#include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
@@ -10,8 +10,6 @@
 #include "screens/enquiry/frmViewHistory.h"
 #include "ui/Grid.h"
 #include "ui/MaskEdBox.h"
-#include "ui/Modal.h"
-#include "ui/MsgBox.h"
 #include "ui/ReportControl.h"
 #include "ui/Tag.h"
 
@@ -81,12 +79,6 @@ void Fixture(TestDb& t)
     status(5, "25/01/2024", "", "Dropped", "F", 0);
 }
 
-void Login(qint16 code, const char* role)
-{
-    modAdmin::CurrentExeCode = code;
-    modAdmin::CurrentRole = QLatin1String(role);
-}
-
 void CopyLayout(const TestDb& t)
 {
     QFile::remove(t.folder() + QStringLiteral("/rptEnquiryStatus.rpt"));
@@ -95,14 +87,9 @@ void CopyLayout(const TestDb& t)
 }
 
 // The window as the main window opens it, shown and active.
-frmEnquiryStatus* Open()
+frmEnquiryStatus* Open(WindowTest& t)
 {
-    auto* w = new frmEnquiryStatus;
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        qWarning("window not active");
-    return w;
+    return t.open<frmEnquiryStatus>();
 }
 
 void SetPeriod(frmEnquiryStatus* w, const QString& from, const QString& to, bool followDate)
@@ -143,6 +130,7 @@ private Q_SLOTS:
     void invalidDates();
     void fourDigitYears();
     void doubleClickFillsFollowUp();
+    void historyListsCurrentRecordLast();
     void followUpLeavesListUntilShow();
     void printFillsScratchTable_data();
     void printFillsScratchTable();
@@ -154,8 +142,8 @@ private Q_SLOTS:
 
 void TestEnquiryStatus::windowAsDesigned()
 {
-    TestDb t;
-    QPointer<frmEnquiryStatus> w = Open();
+    WindowTest t;
+    QPointer<frmEnquiryStatus> w = Open(t);
     QCOMPARE(w->windowTitle(), QStringLiteral("Enquiry Status"));
     QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(w->optOrigin->isChecked());
@@ -226,14 +214,13 @@ void TestEnquiryStatus::listing()
     QFETCH(QStringList, codes);
     QFETCH(QStringList, clients);
 
-    TestDb t;
-    Fixture(t);
-    Login(qint16(user), role.toLatin1().constData());
-    MsgBox::Recorder messages;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    t.logIn(qint16(user), role);
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
     SetPeriod(w.get(), from, to, followDate);
     QTest::mouseClick(w->cmdShow, Qt::LeftButton);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('|')));
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join('|')));
     QCOMPARE(Column(w->grdStatus, 0), codes);
     QCOMPARE(Column(w->grdStatus, 4), clients);
     QCOMPARE(Column(w->grdStatus, 6), QStringList(QList<QString>(codes.size(), "Pending")));
@@ -241,12 +228,11 @@ void TestEnquiryStatus::listing()
 
 void TestEnquiryStatus::rowsCarryTheirColumns()
 {
-    TestDb t;
-    Fixture(t);
-    MsgBox::Recorder messages;
+    WindowTest t;
+    Fixture(t.db);
     for (const char* role : {"A", "U"}) {
-        Login(2, role);
-        std::unique_ptr<frmEnquiryStatus> w(Open());
+        t.logIn(2, QLatin1String(role));
+        std::unique_ptr<frmEnquiryStatus> w(Open(t));
         SetPeriod(w.get(), "01012024", "31012024", false);
         w->cmdShow->click();
         const Grid* g = w->grdStatus;
@@ -260,25 +246,24 @@ void TestEnquiryStatus::rowsCarryTheirColumns()
         // latest follow-up (60).
         QCOMPARE(g->textMatrix(1, 7), QStringLiteral("40"));
     }
-    QVERIFY(messages.isEmpty());
+    QVERIFY(t.messages.isEmpty());
 }
 
 void TestEnquiryStatus::emptyListSaysNoRecord()
 {
-    TestDb t;
-    Fixture(t);
-    Login(1, "A");
-    MsgBox::Recorder messages;
-    Modal::Recorder shown;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    t.logIn(1, QStringLiteral("A"));
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
     // A full list first: the empty one must replace it.
     SetPeriod(w.get(), "01012024", "31012024", false);
     w->cmdShow->click();
     QCOMPARE(w->grdStatus->rows(), 3);
     SetPeriod(w.get(), "01012020", "31122020", false);
     QTest::mouseClick(w->cmdShow, Qt::LeftButton);
-    QCOMPARE(messages.texts(), QStringList{"No record!"});
-    QCOMPARE(messages.last().kind, MsgBox::Kind::Information);
+    QCOMPARE(t.messages.texts(), QStringList{"No record!"});
+    QCOMPARE(t.messages.last().kind, MsgBox::Kind::Information);
     QCOMPARE(w->grdStatus->rows(), 2);
     QCOMPARE(w->grdStatus->textMatrix(1, 0), QString());
     // The empty row, and the heading, open nothing.
@@ -286,7 +271,7 @@ void TestEnquiryStatus::emptyListSaysNoRecord()
     w->grdStatus->setRow(0);
     w->grdStatus_DblClick();
     QVERIFY(shown.shown().isEmpty());
-    QCOMPARE(messages.count(), 1);
+    QCOMPARE(t.messages.count(), 1);
 }
 
 void TestEnquiryStatus::invalidDates_data()
@@ -309,52 +294,51 @@ void TestEnquiryStatus::invalidDates()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(bool, fromFails);
-    TestDb t;
-    Fixture(t);
-    CopyLayout(t);
-    Login(1, "A");
-    t.exec("INSERT INTO rptEnquiryStatus(No,Client) VALUES (9,'kept')");
-    MsgBox::Recorder messages;
-    Modal::Recorder shown;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    CopyLayout(t.db);
+    t.logIn(1, QStringLiteral("A"));
+    t.db.exec("INSERT INTO rptEnquiryStatus(No,Client) VALUES (9,'kept')");
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
     SetPeriod(w.get(), from, to, false);
     for (QPushButton* button : {w->cmdShow, w->cmdPrint}) {
-        messages.clear();
+        t.messages.clear();
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(messages.texts(), QStringList{"Enter a valid date!"});
+        QCOMPARE(t.messages.texts(), QStringList{"Enter a valid date!"});
         QVERIFY((fromFails ? w->mskFrom : w->mskTo)->hasFocus());
     }
     QCOMPARE(w->grdStatus->rows(), 2);
-    QCOMPARE(t.scalar("SELECT Client FROM rptEnquiryStatus"), QStringLiteral("kept"));
+    QCOMPARE(t.db.scalar("SELECT Client FROM rptEnquiryStatus"), QStringLiteral("kept"));
     QVERIFY(shown.shown().isEmpty());
-    QVERIFY(!w->PrintToPdf(t.folder() + QStringLiteral("/x.pdf")));
-    QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/x.pdf")));
+    QVERIFY(!w->PrintToPdf(t.db.folder() + QStringLiteral("/x.pdf")));
+    QVERIFY(!QFile::exists(t.db.folder() + QStringLiteral("/x.pdf")));
 }
 
 void TestEnquiryStatus::fourDigitYears()
 {
     // A period far from today must not be read in another century.
-    TestDb t;
-    Fixture(t);
-    CopyLayout(t);
-    t.exec("INSERT INTO trnEnquiryRegister VALUES (9,#15/06/1960#,'Letter','AMC','Corporate',2,1,"
-           "'Old','Wrote',#20/06/1960#,10,'',5)");
-    t.exec("INSERT INTO trnEnquiryStatus VALUES (9,#20/06/1960#,'Wrote','Pending','F','',10,5)");
-    Login(1, "A");
-    MsgBox::Recorder messages;
-    Modal::Recorder shown;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    CopyLayout(t.db);
+    t.db.exec(
+        "INSERT INTO trnEnquiryRegister VALUES (9,#15/06/1960#,'Letter','AMC','Corporate',2,1,"
+        "'Old','Wrote',#20/06/1960#,10,'',5)");
+    t.db.exec("INSERT INTO trnEnquiryStatus VALUES (9,#20/06/1960#,'Wrote','Pending','F','',10,5)");
+    t.logIn(1, QStringLiteral("A"));
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
     SetPeriod(w.get(), "01011960", "31121960", false);
     w->cmdShow->click();
-    QVERIFY2(messages.isEmpty(),
-             qPrintable(messages.texts().join('|') + w->mskFrom->text() + w->mskTo->text()));
+    QVERIFY2(t.messages.isEmpty(),
+             qPrintable(t.messages.texts().join('|') + w->mskFrom->text() + w->mskTo->text()));
     QCOMPARE(Column(w->grdStatus, 0), QStringList{"9"});
     QCOMPARE(w->grdStatus->textMatrix(1, 1), QStringLiteral("15/06/1960"));
     w->cmdPrint->click();
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('|')));
-    QCOMPARE(t.scalar("SELECT Origin FROM rptEnquiryStatus WHERE No=1"),
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join('|')));
+    QCOMPARE(t.db.scalar("SELECT Origin FROM rptEnquiryStatus WHERE No=1"),
              QStringLiteral("15/06/1960"));
-    QCOMPARE(t.scalar("SELECT Follow FROM rptEnquiryStatus WHERE No=1"),
+    QCOMPARE(t.db.scalar("SELECT Follow FROM rptEnquiryStatus WHERE No=1"),
              QStringLiteral("20/06/1960"));
     for (QWidget* d : shown.shown())
         if (d)
@@ -363,12 +347,11 @@ void TestEnquiryStatus::fourDigitYears()
 
 void TestEnquiryStatus::doubleClickFillsFollowUp()
 {
-    TestDb t;
-    Fixture(t);
-    Login(1, "A");
-    MsgBox::Recorder messages;
-    Modal::Recorder shown;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    t.logIn(1, QStringLiteral("A"));
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
     SetPeriod(w.get(), "01012024", "31012024", false);
     w->cmdShow->click();
     DoubleClickRow(w->grdStatus, 1);
@@ -398,7 +381,7 @@ void TestEnquiryStatus::doubleClickFillsFollowUp()
     QCOMPARE(f->grdView->textMatrix(2, 3), QStringLiteral("Pending"));
     QCOMPARE(f->grdView->textMatrix(2, 4), QStringLiteral("60"));
     QCOMPARE(f->mskFDate2->text(), QStringLiteral("__/__/____"));
-    QVERIFY(messages.isEmpty());
+    QVERIFY(t.messages.isEmpty());
     f->close();
 
     // The second row: an apostrophe in the client's name, one record.
@@ -411,14 +394,47 @@ void TestEnquiryStatus::doubleClickFillsFollowUp()
     f->close();
 }
 
+// Enquiry 6's current record was stored before its two past ones (as a
+// copied or repaired table may hold them): the history still lists the past
+// records first, in the order stored, and the current one last, and the
+// window takes the current record's percentage.
+void TestEnquiryStatus::historyListsCurrentRecordLast()
+{
+    WindowTest t;
+    Fixture(t.db);
+    t.db.exec("INSERT INTO trnEnquiryRegister VALUES (6,#12/01/2024#,'Telephone','AMC','Corporate',"
+              "2,1,'Stored out of order','Called',#15/01/2024#,10,'first call',500)");
+    t.db.exec(
+        "INSERT INTO trnEnquiryStatus VALUES (6,#20/03/2024#,'','Pending','F','current',70,0)");
+    t.db.exec("INSERT INTO trnEnquiryStatus VALUES (6,#15/01/2024#,'Called','Pending','P','first',"
+              "10,0)");
+    t.db.exec(
+        "INSERT INTO trnEnquiryStatus VALUES (6,#01/02/2024#,'','Pending','P','second',30,0)");
+    t.logIn(1, QStringLiteral("A"));
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
+    SetPeriod(w.get(), "12012024", "12012024", false);
+    w->cmdShow->click();
+    QCOMPARE(Column(w->grdStatus, 0), QStringList{"6"});
+    DoubleClickRow(w->grdStatus, 1);
+    QPointer<frmViewHistory> f = shown.last<frmViewHistory>();
+    QVERIFY(f);
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join('|')));
+    QCOMPARE(Column(f->grdView, 2), (QStringList{"first", "second", "current"}));
+    QCOMPARE(Column(f->grdView, 1), (QStringList{"15/01/2024", "01/02/2024", "20/03/2024"}));
+    QCOMPARE(Column(f->grdView, 4), (QStringList{"10", "30", "70"}));
+    QCOMPARE(f->txtPercent->text(), QStringLiteral("70"));
+    QVERIFY(f->optPending->isChecked());
+    f->close();
+}
+
 void TestEnquiryStatus::followUpLeavesListUntilShow()
 {
-    TestDb t;
-    Fixture(t);
-    Login(2, "U");
-    MsgBox::Recorder messages;
-    Modal::Recorder shown;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    t.logIn(2, QStringLiteral("U"));
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
     SetPeriod(w.get(), "01012024", "31032024", true);
     w->cmdShow->click();
     QCOMPARE(Column(w->grdStatus, 0), QStringList({"3", "1"}));
@@ -430,7 +446,7 @@ void TestEnquiryStatus::followUpLeavesListUntilShow()
     f->mskFDate2->setText(QStringLiteral("01/03/2024"));
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     QTRY_VERIFY(!f);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('|')));
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join('|')));
     // Not refreshed by the follow-up window...
     QCOMPARE(Column(w->grdStatus, 0), QStringList({"3", "1"}));
     // ...until Show is pressed again.
@@ -463,20 +479,19 @@ void TestEnquiryStatus::printFillsScratchTable()
     QFETCH(bool, followDate);
     QFETCH(QStringList, clients);
     QFETCH(QStringList, actions);
-    TestDb t;
-    Fixture(t);
-    CopyLayout(t);
-    Login(qint16(user), role.toLatin1().constData());
-    t.exec("INSERT INTO rptEnquiryStatus(No,Client) VALUES (1,'from the last printout')");
-    MsgBox::Recorder messages;
-    Modal::Recorder shown;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    CopyLayout(t.db);
+    t.logIn(qint16(user), role);
+    t.db.exec("INSERT INTO rptEnquiryStatus(No,Client) VALUES (1,'from the last printout')");
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
     SetPeriod(w.get(), "01012024", "31012024", followDate);
     QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('|')));
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join('|')));
 
     QStringList gotClients, gotActions, numbers;
-    data::Recordset rs(QStringLiteral("SELECT * FROM rptEnquiryStatus ORDER BY No"), t.db());
+    data::Recordset rs(QStringLiteral("SELECT * FROM rptEnquiryStatus ORDER BY No"), t.db.db());
     for (; !rs.eof(); rs.moveNext()) {
         numbers << rs.text(QStringLiteral("No"));
         gotClients << rs.text(QStringLiteral("Client"));
@@ -490,18 +505,19 @@ void TestEnquiryStatus::printFillsScratchTable()
         expected << QString::number(i);
     QCOMPARE(numbers, expected);
     if (!clients.isEmpty() && clients.front() == QLatin1String("Apex") && !followDate) {
-        QCOMPARE(t.scalar("SELECT Origin FROM rptEnquiryStatus WHERE No=1"),
+        QCOMPARE(t.db.scalar("SELECT Origin FROM rptEnquiryStatus WHERE No=1"),
                  QStringLiteral("10/01/2024"));
-        QCOMPARE(t.scalar("SELECT Follow FROM rptEnquiryStatus WHERE No=1"),
+        QCOMPARE(t.db.scalar("SELECT Follow FROM rptEnquiryStatus WHERE No=1"),
                  QStringLiteral("15/02/2024"));
-        QCOMPARE(t.scalar("SELECT Address FROM rptEnquiryStatus WHERE No=1"),
+        QCOMPARE(t.db.scalar("SELECT Address FROM rptEnquiryStatus WHERE No=1"),
                  QStringLiteral("MG Road"));
-        QCOMPARE(t.scalar("SELECT City FROM rptEnquiryStatus WHERE No=1"), QStringLiteral("Kochi"));
-        QCOMPARE(t.scalar("SELECT Phone FROM rptEnquiryStatus WHERE No=1"),
+        QCOMPARE(t.db.scalar("SELECT City FROM rptEnquiryStatus WHERE No=1"),
+                 QStringLiteral("Kochi"));
+        QCOMPARE(t.db.scalar("SELECT Phone FROM rptEnquiryStatus WHERE No=1"),
                  QStringLiteral("0471 55512"));
-        QCOMPARE(t.scalar("SELECT Requirment FROM rptEnquiryStatus WHERE No=2"),
+        QCOMPARE(t.db.scalar("SELECT Requirment FROM rptEnquiryStatus WHERE No=2"),
                  QStringLiteral("Printer's service"));
-        QCOMPARE(t.scalar("SELECT Status FROM rptEnquiryStatus WHERE No=2"),
+        QCOMPARE(t.db.scalar("SELECT Status FROM rptEnquiryStatus WHERE No=2"),
                  QStringLiteral("Pending"));
     }
     // The report opens in a print preview.
@@ -514,41 +530,39 @@ void TestEnquiryStatus::printFillsScratchTable()
 
 void TestEnquiryStatus::printOfNothingIsEmptyReport()
 {
-    TestDb t;
-    Fixture(t);
-    CopyLayout(t);
-    Login(1, "A");
-    t.exec("INSERT INTO rptEnquiryStatus(No,Client) VALUES (1,'stale')");
-    MsgBox::Recorder messages;
-    Modal::Recorder shown;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    CopyLayout(t.db);
+    t.logIn(1, QStringLiteral("A"));
+    t.db.exec("INSERT INTO rptEnquiryStatus(No,Client) VALUES (1,'stale')");
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
     SetPeriod(w.get(), "01012020", "31122020", false);
-    const QString pdf = t.folder() + QStringLiteral("/empty.pdf");
+    const QString pdf = t.db.folder() + QStringLiteral("/empty.pdf");
     QVERIFY(w->PrintToPdf(pdf));
-    QVERIFY(messages.isEmpty());
+    QVERIFY(t.messages.isEmpty());
     QVERIFY(shown.shown().isEmpty());
-    QCOMPARE(t.count("SELECT COUNT(*) FROM rptEnquiryStatus"), 0);
+    QCOMPARE(t.db.count("SELECT COUNT(*) FROM rptEnquiryStatus"), 0);
     QVERIFY(QFile::exists(pdf));
     // Through the button: the (empty) preview and no message.
     w->cmdPrint->click();
-    QVERIFY(messages.isEmpty());
+    QVERIFY(t.messages.isEmpty());
     QCOMPARE(shown.shown().size(), 1);
     shown.last()->close();
 }
 
 void TestEnquiryStatus::printToPdfHoldsRowsInOrder()
 {
-    TestDb t;
-    Fixture(t);
-    CopyLayout(t);
-    Login(1, "A");
-    MsgBox::Recorder messages;
-    Modal::Recorder shown;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    CopyLayout(t.db);
+    t.logIn(1, QStringLiteral("A"));
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
     SetPeriod(w.get(), "01012024", "31032024", true);
-    const QString pdf = t.folder() + QStringLiteral("/status.pdf");
+    const QString pdf = t.db.folder() + QStringLiteral("/status.pdf");
     QVERIFY(w->PrintToPdf(pdf));
-    QVERIFY(messages.isEmpty());
+    QVERIFY(t.messages.isEmpty());
     QVERIFY(shown.shown().isEmpty());
     const QString text = PdfText(pdf);
     if (text.isEmpty())
@@ -565,19 +579,18 @@ void TestEnquiryStatus::printToPdfHoldsRowsInOrder()
 
 void TestEnquiryStatus::missingLayoutIsReported()
 {
-    TestDb t;
-    Fixture(t);
-    Login(1, "A");
-    MsgBox::Recorder messages;
-    Modal::Recorder shown;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    t.logIn(1, QStringLiteral("A"));
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
     SetPeriod(w.get(), "01012024", "31012024", false);
     w->cmdPrint->click();
-    QCOMPARE(messages.count(), 1);
-    QVERIFY2(messages.last().text.contains(
-                 QDir::toNativeSeparators(t.folder() + QStringLiteral("/rptEnquiryStatus.rpt"))),
-             qPrintable(messages.last().text));
-    QCOMPARE(messages.last().kind, MsgBox::Kind::Information);
+    QCOMPARE(t.messages.count(), 1);
+    QVERIFY2(t.messages.last().text.contains(
+                 QDir::toNativeSeparators(t.db.folder() + QStringLiteral("/rptEnquiryStatus.rpt"))),
+             qPrintable(t.messages.last().text));
+    QCOMPARE(t.messages.last().kind, MsgBox::Kind::Information);
     QVERIFY(shown.shown().isEmpty());
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(w->isVisible());
@@ -587,39 +600,38 @@ void TestEnquiryStatus::errorsAreReported()
 {
     // A database failure during Show, Print and the double-click is shown
     // as a message, the pointer is back to normal and the window stays.
-    TestDb t;
-    Fixture(t);
-    CopyLayout(t);
-    Login(1, "A");
-    MsgBox::Recorder messages;
-    Modal::Recorder shown;
-    std::unique_ptr<frmEnquiryStatus> w(Open());
+    WindowTest t;
+    Fixture(t.db);
+    CopyLayout(t.db);
+    t.logIn(1, QStringLiteral("A"));
+    std::unique_ptr<frmEnquiryStatus> w(Open(t));
+    Modal::Recorder shown; // the windows the list opens
     SetPeriod(w.get(), "01012024", "31012024", false);
     w->cmdShow->click();
     QCOMPARE(w->grdStatus->rows(), 3);
-    t.exec("INSERT INTO rptEnquiryStatus(No,Client) VALUES (1,'kept')");
-    t.db().executeNative(QStringLiteral("CREATE TRIGGER failPrint BEFORE INSERT ON "
-                                        "rptEnquiryStatus BEGIN SELECT RAISE(ABORT,'disk is "
-                                        "full'); END"));
+    t.db.exec("INSERT INTO rptEnquiryStatus(No,Client) VALUES (1,'kept')");
+    t.db.db().executeNative(QStringLiteral("CREATE TRIGGER failPrint BEFORE INSERT ON "
+                                           "rptEnquiryStatus BEGIN SELECT RAISE(ABORT,'disk is "
+                                           "full'); END"));
     w->cmdPrint->click();
-    QCOMPARE(messages.texts().size(), 1);
-    QVERIFY2(messages.last().text.contains(QStringLiteral("disk is full")),
-             qPrintable(messages.last().text));
+    QCOMPARE(t.messages.texts().size(), 1);
+    QVERIFY2(t.messages.last().text.contains(QStringLiteral("disk is full")),
+             qPrintable(t.messages.last().text));
     // The scratch table is refilled as a whole or not at all.
-    QCOMPARE(t.scalar("SELECT Client FROM rptEnquiryStatus"), QStringLiteral("kept"));
+    QCOMPARE(t.db.scalar("SELECT Client FROM rptEnquiryStatus"), QStringLiteral("kept"));
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(shown.shown().isEmpty());
 
     w->grdStatus->setRow(1);
-    t.db().executeNative(QStringLiteral("DROP TABLE mstClient"));
-    messages.clear();
+    t.db.db().executeNative(QStringLiteral("DROP TABLE mstClient"));
+    t.messages.clear();
     w->grdStatus_DblClick();
-    QCOMPARE(messages.count(), 1);
+    QCOMPARE(t.messages.count(), 1);
     QVERIFY(shown.shown().isEmpty());
-    messages.clear();
+    t.messages.clear();
     w->cmdShow->click();
-    QCOMPARE(messages.count(), 1);
-    QVERIFY(messages.last().text != QLatin1String("No record!"));
+    QCOMPARE(t.messages.count(), 1);
+    QVERIFY(t.messages.last().text != QLatin1String("No record!"));
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(w->isVisible());
 }

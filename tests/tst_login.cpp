@@ -1,5 +1,5 @@
 // Login and the main window, driven through the real widgets.
-#include "TestDb.h"
+#include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
 #include "screens/session/frmLogin.h"
@@ -50,6 +50,7 @@ class TestLogin : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void cleanup();
     void check_data();
     void check();
     void failingLookUpKeepsWindowOpen();
@@ -63,20 +64,24 @@ private Q_SLOTS:
     void mainWindowOpensWindows();
 
 private:
-    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<WindowTest> m_t;
 };
 
+// Nobody is logged in: the tests log in through the window.
 void TestLogin::init()
 {
-    m_db = std::make_unique<TestDb>();
-    addPerson(*m_db, 1, QStringLiteral("Boss"), QStringLiteral("admin"), QStringLiteral("Secret1"),
-              QStringLiteral("A"));
-    addPerson(*m_db, 2, QStringLiteral("Anita Rao"), QStringLiteral("anita"), QStringLiteral("pw"),
-              QStringLiteral("U"));
-    addPerson(*m_db, 3, QStringLiteral("Lower Admin"), QStringLiteral("lower"), QStringLiteral("pw"),
-              QStringLiteral("a"));
-    modAdmin::CurrentExeCode = 0;
-    modAdmin::CurrentRole.clear();
+    m_t = std::make_unique<WindowTest>();
+    addPerson(m_t->db, 1, QStringLiteral("Boss"), QStringLiteral("admin"),
+              QStringLiteral("Secret1"), QStringLiteral("A"));
+    addPerson(m_t->db, 2, QStringLiteral("Anita Rao"), QStringLiteral("anita"),
+              QStringLiteral("pw"), QStringLiteral("U"));
+    addPerson(m_t->db, 3, QStringLiteral("Lower Admin"), QStringLiteral("lower"),
+              QStringLiteral("pw"), QStringLiteral("a"));
+}
+
+void TestLogin::cleanup()
+{
+    m_t.reset();
 }
 
 void TestLogin::check_data()
@@ -106,20 +111,18 @@ void TestLogin::check()
     QFETCH(bool, fieldsEmptied);
     QFETCH(int, exeCode);
     QFETCH(int, visibleButtons);
-    MsgBox::Recorder messages;
-    Modal::Recorder windows;
     QPointer<frmLogin> login = new frmLogin;
     login->show();
     QVERIFY(QTest::qWaitForWindowExposed(login));
-    auto* txtUID = login->findChild<QLineEdit*>(QStringLiteral("txtUID"));
-    auto* txtPassword = login->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    auto* txtUID = Child<QLineEdit>(login, "txtUID");
+    auto* txtPassword = Child<QLineEdit>(login, "txtPassword");
     txtUID->setText(uid); // pasted: the key filter does not see it
     txtPassword->setText(password);
-    QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(login, "cmdOK"), Qt::LeftButton);
     QCOMPARE(modAdmin::CurrentExeCode, exeCode);
     if (message.isEmpty()) {
-        QVERIFY(messages.isEmpty());
-        auto* main = windows.last<frmMain>();
+        QVERIFY(m_t->messages.isEmpty());
+        auto* main = m_t->windows.last<frmMain>();
         QVERIFY(main);
         QCOMPARE(main->windowTitle(), QStringLiteral("KORVANE"));
         QTRY_VERIFY(!login);
@@ -136,9 +139,9 @@ void TestLogin::check()
         Ended ended;
         main->close();
     } else {
-        QCOMPARE(messages.texts(), QStringList{message});
-        QCOMPARE(messages.last().kind, MsgBox::Kind::Information);
-        QVERIFY(windows.shown().isEmpty());
+        QCOMPARE(m_t->messages.texts(), QStringList{message});
+        QCOMPARE(m_t->messages.last().kind, MsgBox::Kind::Information);
+        QVERIFY(m_t->windows.shown().isEmpty());
         QVERIFY(login && login->isVisible());
         QCOMPARE(txtUID->text().isEmpty(), fieldsEmptied || uid.isEmpty());
         QCOMPARE(txtPassword->text().isEmpty(), fieldsEmptied || password.isEmpty());
@@ -150,28 +153,24 @@ void TestLogin::check()
 
 void TestLogin::failingLookUpKeepsWindowOpen()
 {
-    MsgBox::Recorder messages;
-    Modal::Recorder windows;
-    m_db->db().close();
+    m_t->db.db().close();
     frmLogin login;
     login.show();
-    login.findChild<QLineEdit*>(QStringLiteral("txtUID"))->setText(QStringLiteral("anita"));
-    login.findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(QStringLiteral("pw"));
+    Child<QLineEdit>(&login, "txtUID")->setText(QStringLiteral("anita"));
+    Child<QLineEdit>(&login, "txtPassword")->setText(QStringLiteral("pw"));
     login.cmdOK_Click(); // the database is closed: the look-up fails
-    QCOMPARE(messages.count(), 1);
-    QVERIFY(windows.shown().isEmpty());
+    QCOMPARE(m_t->messages.count(), 1);
+    QVERIFY(m_t->windows.shown().isEmpty());
     QVERIFY(login.isVisible());
 }
 
 void TestLogin::apostropheKeyIsIgnored()
 {
-    MsgBox::Recorder messages;
-    Modal::Recorder windows;
     frmLogin login;
     login.show();
     QVERIFY(QTest::qWaitForWindowExposed(&login));
-    auto* txtUID = login.findChild<QLineEdit*>(QStringLiteral("txtUID"));
-    auto* txtPassword = login.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    auto* txtUID = Child<QLineEdit>(&login, "txtUID");
+    auto* txtPassword = Child<QLineEdit>(&login, "txtPassword");
     txtUID->setFocus();
     QTest::keyClicks(txtUID, QStringLiteral("an'ita"));
     QCOMPARE(txtUID->text(), QStringLiteral("anita"));
@@ -182,22 +181,21 @@ void TestLogin::apostropheKeyIsIgnored()
     QCOMPARE(txtPassword->echoMode(), QLineEdit::Password);
     QCOMPARE(txtPassword->maxLength(), 8);
     QTest::keyClick(txtPassword, Qt::Key_Return); // Enter logs in
-    QVERIFY(windows.last<frmMain>());
+    QVERIFY(m_t->windows.last<frmMain>());
     QCOMPARE(modAdmin::CurrentExeCode, qint16(2));
     QCOMPARE(modAdmin::CurrentRole, QStringLiteral("U"));
     Ended ended;
-    windows.last()->close();
+    m_t->windows.last()->close();
 }
 
 void TestLogin::exitEndsWithoutQuestion()
 {
-    MsgBox::Recorder messages;
     Ended ended;
     frmLogin login;
     login.show();
-    QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&login, "cmdClose"), Qt::LeftButton);
     QCOMPARE(ended.calls, 1);
-    QVERIFY(messages.isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
 }
 
 void TestLogin::mainWindowExitQuestions_data()

@@ -2,7 +2,7 @@
 // then the table the save writes filled to the last byte): the window shows
 // the database's error, nothing is half-written, and the window keeps what
 // was typed.
-#include "TestDb.h"
+#include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
@@ -16,8 +16,6 @@
 #include "ui/Grid.h"
 #include "ui/ListBox.h"
 #include "ui/MaskEdBox.h"
-#include "ui/Modal.h"
-#include "ui/MsgBox.h"
 #include "ui/Tag.h"
 
 #include <QLineEdit>
@@ -30,38 +28,43 @@ namespace {
 
 constexpr int Full = 13; // the engine's code for a full database
 
-QString Dump()
+QString Dump(const std::source_location& where = std::source_location::current())
 {
-    QString dump;
-    for (const QString& table : data::Connection::requiredTables()) {
-        data::Recordset rs(QStringLiteral("SELECT * FROM ") + table, modAdmin::DbConnection);
-        dump += table + QLatin1Char('\n');
-        for (; !rs.eof(); rs.moveNext()) {
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                dump += rs.text(i) + QLatin1Char('|');
-            dump += QLatin1Char('\n');
+    return FailOnDbError(where, [] {
+        QString dump;
+        for (const QString& table : data::Connection::requiredTables()) {
+            data::Recordset rs(QStringLiteral("SELECT * FROM ") + table, modAdmin::DbConnection);
+            dump += table + QLatin1Char('\n');
+            for (; !rs.eof(); rs.moveNext()) {
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    dump += rs.text(i) + QLatin1Char('|');
+                dump += QLatin1Char('\n');
+            }
         }
-    }
-    return dump;
+        return dump;
+    });
 }
 
 // Inserts rows made by row(number, length) until not even a row of one
 // character fits; the database may not grow beyond its present size.
-void FillUntilFull(const std::function<QString(int, int)>& row)
+void FillUntilFull(const std::function<QString(int, int)>& row,
+                   const std::source_location& where = std::source_location::current())
 {
-    modAdmin::DbConnection.executeNative(QStringLiteral("PRAGMA max_page_count=1"));
-    int number = 0;
-    for (int length = 3000; length >= 1; length /= 2) {
-        for (;;) {
-            try {
-                modAdmin::DbConnection.execute(row(++number, length));
-            } catch (const data::DbError& e) {
-                if ((e.code() & 0xff) != Full)
-                    throw;
-                break;
+    FailOnDbError(where, [&row] {
+        modAdmin::DbConnection.executeNative(QStringLiteral("PRAGMA max_page_count=1"));
+        int number = 0;
+        for (int length = 3000; length >= 1; length /= 2) {
+            for (;;) {
+                try {
+                    modAdmin::DbConnection.execute(row(++number, length));
+                } catch (const data::DbError& e) {
+                    if ((e.code() & 0xff) != Full)
+                        throw;
+                    break;
+                }
             }
         }
-    }
+    });
 }
 
 QString Filler(int length)
@@ -82,17 +85,10 @@ bool Fails(const QString& sql)
     return false;
 }
 
-template <class T> T* Child(QWidget* w, const char* name)
+void Type(QWidget* w, const char* field, const QString& text,
+          const std::source_location& where = std::source_location::current())
 {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void Type(QWidget* w, const char* field, const QString& text)
-{
-    QTest::keyClicks(Child<QLineEdit>(w, field), text);
+    QTest::keyClicks(Child<QLineEdit>(w, field, where), text);
 }
 
 } // namespace
@@ -100,17 +96,9 @@ void Type(QWidget* w, const char* field, const QString& text)
 class TestReliabilityFull : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
     void saveMeetsFullDatabase_data();
     void saveMeetsFullDatabase();
 };
-
-void TestReliabilityFull::init()
-{
-    modAdmin::FromEnquiryRegister = false;
-    modAdmin::CurrentExeCode = 1;
-    modAdmin::CurrentRole = QStringLiteral("A");
-}
 
 void TestReliabilityFull::saveMeetsFullDatabase_data()
 {
@@ -126,21 +114,21 @@ void TestReliabilityFull::saveMeetsFullDatabase_data()
 void TestReliabilityFull::saveMeetsFullDatabase()
 {
     QFETCH(QString, window);
-    TestDb t;
-    t.exec(QStringLiteral("INSERT INTO mstExecutive VALUES (1,'Boss','Head','boss','boss','','A'),"
-                          "(2,'Anita','Sales','anita','anita','South','U')"));
-    t.exec(QStringLiteral("INSERT INTO mstClient VALUES (1,'Apex','0471 55512','9847012345',"
-                          "'MG Road','Kochi')"));
-    t.exec(QStringLiteral(
+    WindowTest t;
+    t.db.exec(
+        QStringLiteral("INSERT INTO mstExecutive VALUES (1,'Boss','Head','boss','boss','','A'),"
+                       "(2,'Anita','Sales','anita','anita','South','U')"));
+    t.db.exec(QStringLiteral("INSERT INTO mstClient VALUES (1,'Apex','0471 55512','9847012345',"
+                             "'MG Road','Kochi')"));
+    t.db.exec(QStringLiteral(
         "INSERT INTO mstService(srNo,Name,Type) VALUES (1,'Software','SR'),(2,'Retail','SG')"));
-    t.exec(QStringLiteral("INSERT INTO trnEnquiryRegister VALUES (1,#10/01/2024#,'Telephone',"
-                          "'Software','Retail',2,1,'Annual maintenance','Sent quotation',"
-                          "#25/01/2024#,40,'first call',150000)"));
-    t.exec(QStringLiteral("INSERT INTO trnEnquiryStatus VALUES (1,#25/01/2024#,'Sent quotation',"
-                          "'Pending','F','first call',40,150000)"));
+    t.db.exec(QStringLiteral("INSERT INTO trnEnquiryRegister VALUES (1,#10/01/2024#,'Telephone',"
+                             "'Software','Retail',2,1,'Annual maintenance','Sent quotation',"
+                             "#25/01/2024#,40,'first call',150000)"));
+    t.db.exec(QStringLiteral("INSERT INTO trnEnquiryStatus VALUES (1,#25/01/2024#,'Sent quotation',"
+                             "'Pending','F','first call',40,150000)"));
+    t.logIn(1, QStringLiteral("A"));
 
-    MsgBox::Recorder messages;
-    Modal::Recorder windows;
     QPointer<QDialog> w;
     QList<QPair<QLineEdit*, QString>> typed;
     auto type = [&](const char* field, const QString& text) {
@@ -190,8 +178,7 @@ void TestReliabilityFull::saveMeetsFullDatabase()
     const QString before = Dump();
 
     if (window == QLatin1String("frmEnquiryRegister")) {
-        w = new frmEnquiryRegister;
-        ShowModal(w);
+        w = t.open<frmEnquiryRegister>();
         type("txtType", QStringLiteral("Visit"));
         auto* txtClient = Child<QLineEdit>(w, "txtClient");
         auto* lstClient = Child<ListBox>(w, "lstClient");
@@ -209,33 +196,26 @@ void TestReliabilityFull::saveMeetsFullDatabase()
         type("txtPercent", QStringLiteral("60"));
         type("txtComments", QStringLiteral("Call on Monday"));
     } else if (window == QLatin1String("frmViewHistory")) {
-        auto* f = reliability::ShowFollowUpOfEnquiry1();
-        w = f;
+        w = reliability::ShowFollowUpOfEnquiry1(t);
         type("txtReason", QStringLiteral("Asked for a demo"));
     } else if (window == QLatin1String("frmClient")) {
-        auto* f = new frmClient;
-        w = f;
-        f->strCltFormMode = QStringLiteral("CREATE");
-        f->show();
+        w = t.open<frmClient>([](frmClient* f) { f->strCltFormMode = QStringLiteral("CREATE"); });
         type("txtName", QStringLiteral("Blue Star"));
         type("txtPhone", QStringLiteral("555 0199"));
         type("txtAddress", QStringLiteral("Beach Road"));
         type("txtCity", QStringLiteral("Chennai"));
     } else if (window == QLatin1String("frmClient MODIFY")) {
         // The changed row is longer and finds no room.
-        auto* f = new frmClient;
-        w = f;
-        f->strCltFormMode = QStringLiteral("MODIFY");
-        f->ShowClient(1);
-        f->show();
+        w = t.open<frmClient>([](frmClient* f) {
+            f->strCltFormMode = QStringLiteral("MODIFY");
+            f->ShowClient(1);
+        });
         Child<QLineEdit>(w, "txtAddress")->selectAll();
         type("txtAddress", QStringLiteral("Beach Road, Near Light House"));
         typed.last().second = QStringLiteral("Beach Road, Near Light House");
     } else if (window == QLatin1String("frmMstMarketingExecutive")) {
-        auto* f = new frmMstMarketingExecutive;
-        w = f;
-        f->strFormMode = QStringLiteral("CREATE");
-        f->show();
+        w = t.open<frmMstMarketingExecutive>(
+            [](frmMstMarketingExecutive* f) { f->strFormMode = QStringLiteral("CREATE"); });
         type("txtName", QStringLiteral("Binu"));
         type("txtPost", QStringLiteral("Sales"));
         type("txtUserID", QStringLiteral("binu"));
@@ -243,20 +223,17 @@ void TestReliabilityFull::saveMeetsFullDatabase()
         type("txtCPassword", QStringLiteral("binu"));
         type("txtDivision", QStringLiteral("North"));
     } else {
-        auto* f = new frmServices;
-        w = f;
-        f->strServices = QStringLiteral("SERVICE");
-        f->show();
+        w = t.open<frmServices>([](frmServices* f) { f->strServices = QStringLiteral("SERVICE"); });
         type("txtName", QStringLiteral("Networking"));
     }
-    QVERIFY(messages.isEmpty());
+    QVERIFY(t.messages.isEmpty());
 
     QTest::mouseClick(Child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
 
-    QCOMPARE(messages.count(), 1);
-    QVERIFY2(messages.last().text.contains(QLatin1String("full")),
-             qPrintable(messages.last().text));
-    QCOMPARE(messages.last().kind, MsgBox::Kind::Information);
+    QCOMPARE(t.messages.count(), 1);
+    QVERIFY2(t.messages.last().text.contains(QLatin1String("full")),
+             qPrintable(t.messages.last().text));
+    QCOMPARE(t.messages.last().kind, MsgBox::Kind::Information);
     QVERIFY(!modAdmin::DbConnection.inTransaction());
     QCOMPARE(Dump(), before);
     QVERIFY2(w && w->isVisible(), "the window closed");

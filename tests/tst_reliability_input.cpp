@@ -4,7 +4,7 @@
 // stored, within the field's length limit, which holds for a paste too; no
 // table changes but the one the window writes. Then the stored texts travel
 // on: into the printout's scratch table and the follow-up window.
-#include "TestDb.h"
+#include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
@@ -23,8 +23,6 @@
 #include "ui/Grid.h"
 #include "ui/ListBox.h"
 #include "ui/MaskEdBox.h"
-#include "ui/Modal.h"
-#include "ui/MsgBox.h"
 #include "ui/Tag.h"
 
 #include <QClipboard>
@@ -66,27 +64,32 @@ const QList<Hostile>& HostileTexts()
     return texts;
 }
 
+using Where = std::source_location;
+
 // Every table's rows as text, to see which tables a window changed.
-QMap<QString, QString> Snapshot()
+QMap<QString, QString> Snapshot(const Where& where = Where::current())
 {
-    QMap<QString, QString> all;
-    for (const QString& table : data::Connection::requiredTables()) {
-        QString dump;
-        data::Recordset rs(QStringLiteral("SELECT * FROM ") + table, modAdmin::DbConnection);
-        for (; !rs.eof(); rs.moveNext()) {
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                dump += rs.text(i) + QLatin1Char('\x1f');
-            dump += QLatin1Char('\n');
+    return FailOnDbError(where, [] {
+        QMap<QString, QString> all;
+        for (const QString& table : data::Connection::requiredTables()) {
+            QString dump;
+            data::Recordset rs(QStringLiteral("SELECT * FROM ") + table, modAdmin::DbConnection);
+            for (; !rs.eof(); rs.moveNext()) {
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    dump += rs.text(i) + QLatin1Char('\x1f');
+                dump += QLatin1Char('\n');
+            }
+            all.insert(table, dump);
         }
-        all.insert(table, dump);
-    }
-    return all;
+        return all;
+    });
 }
 
-QStringList ChangedTables(const QMap<QString, QString>& before)
+QStringList ChangedTables(const QMap<QString, QString>& before,
+                          const Where& where = Where::current())
 {
     QStringList changed;
-    const QMap<QString, QString> after = Snapshot();
+    const QMap<QString, QString> after = Snapshot(where);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (after.value(it.key()) != it.value())
             changed << it.key();
@@ -123,52 +126,47 @@ QString Stored(const QString& fieldText)
     return out;
 }
 
-QString Column(const QString& sql)
+QString Column(const QString& sql, const Where& where = Where::current())
 {
-    data::Recordset rs(sql, modAdmin::DbConnection);
-    if (rs.eof())
-        return QStringLiteral("<no row>");
-    const QVariant v = rs.field(0);
-    return v.typeId() == QMetaType::QString ? v.toString() : data::FieldText(v);
+    return FailOnDbError(where, [&sql] {
+        data::Recordset rs(sql, modAdmin::DbConnection);
+        if (rs.eof())
+            return QStringLiteral("<no row>");
+        const QVariant v = rs.field(0);
+        return v.typeId() == QMetaType::QString ? v.toString() : data::FieldText(v);
+    });
 }
 
-double NumberColumn(const QString& sql)
+double NumberColumn(const QString& sql, const Where& where = Where::current())
 {
-    data::Recordset rs(sql, modAdmin::DbConnection);
-    return rs.eof() ? std::nan("") : rs.field(0).toDouble();
+    return FailOnDbError(where, [&sql] {
+        data::Recordset rs(sql, modAdmin::DbConnection);
+        return rs.eof() ? std::nan("") : rs.field(0).toDouble();
+    });
 }
 
-void Seed(TestDb& t)
+void Seed(WindowTest& t)
 {
     // Durability is not what these tests look at; without waiting for the
     // disk they run several times faster.
-    t.db().executeNative(QStringLiteral("PRAGMA synchronous=OFF"));
-    t.exec(QStringLiteral("INSERT INTO mstExecutive VALUES (1,'Boss','Head','boss','boss','','A'),"
-                          "(2,'Anita','Sales','anita','anita','South','U')"));
-    t.exec(QStringLiteral("INSERT INTO mstClient VALUES (1,'Apex','0471 55512','9847012345',"
-                          "'MG Road','Kochi')"));
-    t.exec(QStringLiteral(
+    t.db.db().executeNative(QStringLiteral("PRAGMA synchronous=OFF"));
+    t.db.exec(QStringLiteral("INSERT INTO mstExecutive VALUES (1,'Boss','Head','boss','boss','',"
+                             "'A'),(2,'Anita','Sales','anita','anita','South','U')"));
+    t.db.exec(QStringLiteral("INSERT INTO mstClient VALUES (1,'Apex','0471 55512','9847012345',"
+                             "'MG Road','Kochi')"));
+    t.db.exec(QStringLiteral(
         "INSERT INTO mstService(srNo,Name,Type) VALUES (1,'Software','SR'),(2,'Retail','SG')"));
-    t.exec(QStringLiteral("INSERT INTO trnEnquiryRegister VALUES (1,#10/01/2024#,'Telephone',"
-                          "'Software','Retail',2,1,'Annual maintenance','Sent quotation',"
-                          "#25/01/2024#,40,'first call',150000)"));
-    t.exec(QStringLiteral("INSERT INTO trnEnquiryStatus VALUES (1,#25/01/2024#,'Sent quotation',"
-                          "'Pending','F','first call',40,150000)"));
-    modAdmin::CurrentExeCode = 1;
-    modAdmin::CurrentRole = QStringLiteral("A");
+    t.db.exec(QStringLiteral("INSERT INTO trnEnquiryRegister VALUES (1,#10/01/2024#,'Telephone',"
+                             "'Software','Retail',2,1,'Annual maintenance','Sent quotation',"
+                             "#25/01/2024#,40,'first call',150000)"));
+    t.db.exec(QStringLiteral("INSERT INTO trnEnquiryStatus VALUES (1,#25/01/2024#,'Sent quotation',"
+                             "'Pending','F','first call',40,150000)"));
+    t.logIn(1, QStringLiteral("A"));
 }
 
-template <class T> T* Child(QWidget* w, const QString& name)
+void Click(QWidget* w, const char* button, const Where& where = Where::current())
 {
-    T* c = w->findChild<T*>(name);
-    if (!c)
-        qFatal("%s has no control %s", qPrintable(w->objectName()), qPrintable(name));
-    return c;
-}
-
-void Click(QWidget* w, const char* button)
-{
-    QTest::mouseClick(Child<QPushButton>(w, QLatin1String(button)), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(w, QLatin1String(button), where), Qt::LeftButton);
 }
 
 // What one pasted field is expected to do.
@@ -199,7 +197,6 @@ void ExpectNumber(Expectation& e, const QString& fieldText)
 class TestReliabilityInput : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
     void pastedIntoEveryField_data();
     void pastedIntoEveryField();
     void storedTextTravelsIntact_data();
@@ -208,11 +205,6 @@ private Q_SLOTS:
 private:
     int m_cases = 0;
 };
-
-void TestReliabilityInput::init()
-{
-    modAdmin::FromEnquiryRegister = false;
-}
 
 void TestReliabilityInput::pastedIntoEveryField_data()
 {
@@ -247,17 +239,15 @@ void TestReliabilityInput::pastedIntoEveryField()
     QFETCH(QString, window);
     QFETCH(QString, field);
     QFETCH(QString, text);
-    TestDb t;
+    WindowTest t;
     Seed(t);
     const bool registerClient =
         window == QLatin1String("frmEnquiryRegister") && field == QLatin1String("txtClient");
     if (registerClient) // a client of that name, for the paste to find
-        t.exec(QStringLiteral("INSERT INTO mstClient(cltCode,cltName) VALUES (2,") +
-               data::Quote(Stored(text.left(30))) + QLatin1Char(')'));
+        t.db.exec(QStringLiteral("INSERT INTO mstClient(cltCode,cltName) VALUES (2,") +
+                  data::Quote(Stored(text.left(30))) + QLatin1Char(')'));
     const QMap<QString, QString> before = Snapshot();
 
-    MsgBox::Recorder messages;
-    Modal::Recorder windows;
     QPointer<QDialog> w;
     QLineEdit* pasted = nullptr;
     Expectation e;
@@ -280,14 +270,14 @@ void TestReliabilityInput::pastedIntoEveryField()
         Click(w, "cmdOK");
         e.message = QStringLiteral("User Doesnot exist!");
     } else if (window.startsWith(QLatin1String("frmMstMarketingExecutive"))) {
-        auto* f = new frmMstMarketingExecutive;
+        auto* f = t.open<frmMstMarketingExecutive>([&window](frmMstMarketingExecutive* x) {
+            x->strFormMode = window.section(QLatin1Char(' '), 1);
+        });
         w = f;
-        f->strFormMode = window.section(QLatin1Char(' '), 1);
-        f->show();
         if (f->strFormMode == QLatin1String("MODIFY")) {
             // The name pick-list looks the pasted text up; nothing is written.
             paste(field);
-            QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join(QLatin1Char('|'))));
             QCOMPARE(ChangedTables(before), QStringList());
             delete w;
             ++m_cases;
@@ -312,13 +302,12 @@ void TestReliabilityInput::pastedIntoEveryField()
         e.storedText = Stored(pasted->text());
         Click(w, "cmdOK");
     } else if (window.startsWith(QLatin1String("frmClient"))) {
-        auto* f = new frmClient;
-        w = f;
-        f->strCltFormMode = window.section(QLatin1Char(' '), 1);
-        const bool create = f->strCltFormMode == QLatin1String("CREATE");
-        if (!create)
-            f->ShowClient(1);
-        f->show();
+        const bool create = window.section(QLatin1Char(' '), 1) == QLatin1String("CREATE");
+        w = t.open<frmClient>([&window, create](frmClient* f) {
+            f->strCltFormMode = window.section(QLatin1Char(' '), 1);
+            if (!create)
+                f->ShowClient(1);
+        });
         if (create) {
             const QList<QPair<const char*, const char*>> defaults{{"txtName", "New Client"},
                                                                   {"txtPhone", "12345"},
@@ -349,18 +338,14 @@ void TestReliabilityInput::pastedIntoEveryField()
         }
         Click(w, "cmdOK");
     } else if (window == QLatin1String("frmServices")) {
-        auto* f = new frmServices;
-        w = f;
-        f->strServices = QStringLiteral("SERVICE");
-        f->show();
+        w = t.open<frmServices>([](frmServices* f) { f->strServices = QStringLiteral("SERVICE"); });
         paste(field);
         Click(w, "cmdOK");
         e.written = {QStringLiteral("mstService")};
         e.storedSql = QStringLiteral("SELECT Name FROM mstService WHERE srNo=3");
         e.storedText = Stored(pasted->text());
     } else if (window == QLatin1String("frmEnquiryRegister")) {
-        w = new frmEnquiryRegister;
-        ShowModal(w);
+        w = t.open<frmEnquiryRegister>();
         QTest::keyClicks(Child<QLineEdit>(w, QStringLiteral("txtType")), QStringLiteral("Visit"));
         auto* txtClient = Child<QLineEdit>(w, QStringLiteral("txtClient"));
         auto* lstClient = Child<ListBox>(w, QStringLiteral("lstClient"));
@@ -409,8 +394,7 @@ void TestReliabilityInput::pastedIntoEveryField()
         Click(w, "cmdOK");
     } else if (window == QLatin1String("frmViewHistory")) {
         // Filled as the status list fills it for enquiry 1.
-        auto* f = reliability::ShowFollowUpOfEnquiry1();
-        w = f;
+        w = reliability::ShowFollowUpOfEnquiry1(t);
         paste(field);
         e.written = {QStringLiteral("trnEnquiryStatus")};
         static const QMap<QString, QString> columns{{"txtReason", "enqReason"},
@@ -428,16 +412,15 @@ void TestReliabilityInput::pastedIntoEveryField()
             e.storedText = QString(); // the details are shown only, never saved
         Click(w, "cmdOK");
     } else if (window == QLatin1String("frmEnquiryStatus")) {
-        auto* f = new frmEnquiryStatus;
+        auto* f = t.open<frmEnquiryStatus>();
         w = f;
-        f->show();
         TypeDate(f->mskFrom, QStringLiteral("01012024"));
         TypeDate(f->mskTo, QStringLiteral("31012024"));
         auto* mask = Child<MaskEdBox>(w, field);
         Paste(mask, text);
         Click(w, "cmdShow");
         // The mask takes digits only: the period is refused, empty or listed.
-        for (const QString& m : messages.texts())
+        for (const QString& m : t.messages.texts())
             QVERIFY2(m == QLatin1String("Enter a valid date!") || m == QLatin1String("No record!"),
                      qPrintable(m));
         QCOMPARE(ChangedTables(before), QStringList());
@@ -452,8 +435,8 @@ void TestReliabilityInput::pastedIntoEveryField()
     QStringList expectedMessages;
     if (!e.message.isEmpty())
         expectedMessages << e.message;
-    QVERIFY2(messages.texts() == expectedMessages,
-             qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QVERIFY2(t.messages.texts() == expectedMessages,
+             qPrintable(t.messages.texts().join(QLatin1Char('|'))));
     QStringList changed = ChangedTables(before);
     QStringList allowed = e.written;
     for (const QString& table : changed)
@@ -490,10 +473,10 @@ void TestReliabilityInput::storedTextTravelsIntact_data()
 void TestReliabilityInput::storedTextTravelsIntact()
 {
     QFETCH(QString, text);
-    TestDb t;
+    WindowTest t;
     Seed(t);
     QFile::copy(QStringLiteral(KORVANE_BIN_DIR "/rptEnquiryStatus.rpt"),
-                t.folder() + QStringLiteral("/rptEnquiryStatus.rpt"));
+                t.db.folder() + QStringLiteral("/rptEnquiryStatus.rpt"));
     auto limit = [&](int n) { return Stored(text.left(n)); };
     const qint32 client =
         InsertClientRecord({text.left(30), QStringLiteral("1"), {}, text.left(30), text.left(30)});
@@ -514,15 +497,12 @@ void TestReliabilityInput::storedTextTravelsIntact()
     in.comments = text.left(100);
     const qint32 code = SaveEnquiryRecord(in);
 
-    MsgBox::Recorder messages;
-    Modal::Recorder windows;
-    QPointer<frmEnquiryStatus> w = new frmEnquiryStatus;
-    w->show();
+    QPointer<frmEnquiryStatus> w = t.open<frmEnquiryStatus>();
     TypeDate(w->mskFrom, QStringLiteral("14012024"));
     TypeDate(w->mskTo, QStringLiteral("16012024"));
     Click(w, "cmdPrint");
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
-    QCOMPARE(t.count(QStringLiteral("SELECT COUNT(*) FROM rptEnquiryStatus")), 1);
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(t.db.count(QStringLiteral("SELECT COUNT(*) FROM rptEnquiryStatus")), 1);
     const QList<QPair<const char*, QString>> printed{
         {"Client", limit(30)}, {"Address", limit(30)},    {"City", limit(30)},
         {"Phone", limit(12)},  {"Requirment", limit(75)}, {"Action", limit(75)},
@@ -533,7 +513,7 @@ void TestReliabilityInput::storedTextTravelsIntact()
             value);
 
     Click(w, "cmdShow");
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join(QLatin1Char('|'))));
     QCOMPARE(w->grdStatus->textMatrix(1, 0), QString::number(code));
     // A grid cell shows a tab as a blank (a tab would separate the cells).
     auto cell = [](QString s) { return s.replace(QLatin1Char('\t'), QLatin1Char(' ')); };
@@ -542,7 +522,7 @@ void TestReliabilityInput::storedTextTravelsIntact()
     w->grdStatus->setRow(1);
     QPointer<frmViewHistory> f = w->grdStatus_DblClick();
     QVERIFY(f);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join(QLatin1Char('|'))));
     QCOMPARE(f->txtClient->text(), limit(30).left(f->txtClient->maxLength()));
     QCOMPARE(f->txtReq->text(), limit(75));
     QCOMPARE(f->txtAction->text(), limit(75));
@@ -552,7 +532,7 @@ void TestReliabilityInput::storedTextTravelsIntact()
     TypeDate(f->mskFDate2, QStringLiteral("01022024"));
     Paste(f->txtReason, text);
     Click(f, "cmdOK");
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join(QLatin1Char('|'))));
     QCOMPARE(Column(QStringLiteral("SELECT enqReason FROM trnEnquiryStatus WHERE enqKey='F' AND "
                                    "enqCode=%1")
                         .arg(code)),

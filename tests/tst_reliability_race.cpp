@@ -3,7 +3,7 @@
 // lock waits, and one that waits in vain shows the database's error and
 // leaves nothing half-written. KORVANE_LONG_TESTS=1 lets the two programs
 // run for 30 s instead of 4 s.
-#include "TestDb.h"
+#include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "data/DbError.h"
 #include "reliability/Checks.h"
@@ -15,8 +15,6 @@
 #include "ui/ComboBox.h"
 #include "ui/ListBox.h"
 #include "ui/MaskEdBox.h"
-#include "ui/Modal.h"
-#include "ui/MsgBox.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -292,19 +290,15 @@ void TestReliabilityRace::saveWaitsForTheOtherProgram()
 // the database's error, stores nothing and keeps what was typed.
 void TestReliabilityRace::saveThatWaitsInVainShowsTheError()
 {
-    TestDb t;
-    Seed(t);
-    modAdmin::CurrentExeCode = 1;
-    modAdmin::CurrentRole = QStringLiteral("U");
-    Modal::Recorder windows;
-    MsgBox::Recorder messages;
-    auto* f = new frmEnquiryRegister;
-    ShowModal(f);
-    auto* txtType = f->findChild<QLineEdit*>(QStringLiteral("txtType"));
-    auto* txtClient = f->findChild<QLineEdit*>(QStringLiteral("txtClient"));
-    auto* lstClient = f->findChild<ListBox*>(QStringLiteral("lstClient"));
-    auto* mskFDate = f->findChild<MaskEdBox*>(QStringLiteral("mskFDate"));
-    auto* txtComments = f->findChild<QLineEdit*>(QStringLiteral("txtComments"));
+    WindowTest t;
+    Seed(t.db);
+    t.logIn(1, QStringLiteral("U"));
+    auto* f = t.open<frmEnquiryRegister>();
+    auto* txtType = Child<QLineEdit>(f, "txtType");
+    auto* txtClient = Child<QLineEdit>(f, "txtClient");
+    auto* lstClient = Child<ListBox>(f, "lstClient");
+    auto* mskFDate = Child<MaskEdBox>(f, "mskFDate");
+    auto* txtComments = Child<QLineEdit>(f, "txtComments");
     QTest::keyClicks(txtType, QStringLiteral("Telephone"));
     txtClient->setFocus();
     QTest::keyClicks(txtClient, QStringLiteral("Ap"));
@@ -316,32 +310,32 @@ void TestReliabilityRace::saveThatWaitsInVainShowsTheError()
     QTest::keyClicks(txtComments, QStringLiteral("Call back"));
     f->findChild<ComboBox*>(QStringLiteral("cboService"))->setListIndex(1);
     f->findChild<ComboBox*>(QStringLiteral("cboSegment"))->setListIndex(1);
-    QVERIFY(messages.isEmpty());
+    QVERIFY(t.messages.isEmpty());
 
     QElapsedTimer clock;
     {
-        LockHolder other(t.path(), 7000);
+        LockHolder other(t.db.path(), 7000);
         clock.start();
-        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(f, "cmdOK"), Qt::LeftButton);
         QVERIFY2(clock.elapsed() >= 4000, qPrintable(QString::number(clock.elapsed()) +
-                                                     messages.texts().join(QLatin1Char('|'))));
+                                                     t.messages.texts().join(QLatin1Char('|'))));
     }
-    QCOMPARE(messages.count(), 1);
-    QVERIFY2(messages.last().text.contains(QLatin1String("in use by another program")),
-             qPrintable(messages.last().text));
-    QCOMPARE(t.count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryRegister")), 0);
-    QCOMPARE(t.count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryStatus")), 0);
+    QCOMPARE(t.messages.count(), 1);
+    QVERIFY2(t.messages.last().text.contains(QLatin1String("in use by another program")),
+             qPrintable(t.messages.last().text));
+    QCOMPARE(t.db.count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryRegister")), 0);
+    QCOMPARE(t.db.count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryStatus")), 0);
     QCOMPARE(txtType->text(), QStringLiteral("Telephone"));
     QCOMPARE(txtClient->text(), QStringLiteral("Apex"));
     QCOMPARE(mskFDate->text(), QStringLiteral("15/03/2031"));
     QCOMPARE(txtComments->text(), QStringLiteral("Call back"));
 
     // Once the other program is done, the same OK saves.
-    messages.clear();
-    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
-    QCOMPARE(t.count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryRegister WHERE "
-                                    "enqComments='Call back'")),
+    t.messages.clear();
+    QTest::mouseClick(Child<QPushButton>(f, "cmdOK"), Qt::LeftButton);
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(t.db.count(QStringLiteral("SELECT COUNT(*) FROM trnEnquiryRegister WHERE "
+                                       "enqComments='Call back'")),
              1);
     delete f;
 }
@@ -350,29 +344,28 @@ void TestReliabilityRace::saveThatWaitsInVainShowsTheError()
 // is past its check: the name is checked again under the lock and refused.
 void TestReliabilityRace::sameNameFromTwoPrograms()
 {
-    TestDb t;
-    Seed(t);
-    MsgBox::Recorder messages;
-    auto* f = new frmMstMarketingExecutive;
-    f->strFormMode = QStringLiteral("CREATE");
-    f->show();
+    WindowTest t;
+    Seed(t.db);
+    auto* f = t.open<frmMstMarketingExecutive>(
+        [](frmMstMarketingExecutive* w) { w->strFormMode = QStringLiteral("CREATE"); });
     const QList<QPair<const char*, const char*>> typed{
         {"txtName", "Binu"},     {"txtPost", "Sales"},     {"txtUserID", "binu"},
         {"txtPassword", "binu"}, {"txtCPassword", "binu"}, {"txtDivision", "North"}};
     for (const auto& [name, text] : typed)
-        QTest::keyClicks(f->findChild<QLineEdit*>(QLatin1String(name)), QLatin1String(text));
+        QTest::keyClicks(Child<QLineEdit>(f, QLatin1String(name)), QLatin1String(text));
     {
-        LockHolder other(t.path(), 1000,
+        LockHolder other(t.db.path(), 1000,
                          QStringLiteral("INSERT INTO mstExecutive(exeCode,exeName,exeRole) VALUES "
                                         "(7,'binu','U')"),
                          true);
-        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(f, "cmdOK"), Qt::LeftButton);
     }
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Name already exists!")});
-    QCOMPARE(t.count(QStringLiteral("SELECT COUNT(*) FROM mstExecutive WHERE exeName='Binu'")), 1);
-    QCOMPARE(t.scalar(QStringLiteral("SELECT exeCode FROM mstExecutive WHERE exeName='Binu'")),
+    QCOMPARE(t.messages.texts(), QStringList{QStringLiteral("Name already exists!")});
+    QCOMPARE(t.db.count(QStringLiteral("SELECT COUNT(*) FROM mstExecutive WHERE exeName='Binu'")),
+             1);
+    QCOMPARE(t.db.scalar(QStringLiteral("SELECT exeCode FROM mstExecutive WHERE exeName='Binu'")),
              QStringLiteral("7"));
-    QCOMPARE(f->findChild<QLineEdit*>(QStringLiteral("txtUserID"))->text(), QStringLiteral("binu"));
+    QCOMPARE(Child<QLineEdit>(f, "txtUserID")->text(), QStringLiteral("binu"));
     delete f;
 }
 

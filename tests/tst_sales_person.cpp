@@ -1,13 +1,11 @@
 // The sales person window, driven through its real widgets.
-#include "TestDb.h"
+#include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "data/Recordset.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
 #include "screens/session/frmLogin.h"
 #include "screens/session/frmMain.h"
 #include "ui/ListBox.h"
-#include "ui/Modal.h"
-#include "ui/MsgBox.h"
 #include "ui/Tag.h"
 #include "ui/Toolbar.h"
 
@@ -34,55 +32,61 @@ void addPerson(TestDb& t, int code, const QString& name, const QString& post, co
                .arg(name, post, uid, pw, division, role));
 }
 
-QLineEdit* field(QWidget* w, const char* name)
+using Where = std::source_location;
+
+QLineEdit* field(QWidget* w, const char* name, const Where& where = Where::current())
 {
-    return w->findChild<QLineEdit*>(QLatin1String(name));
+    return Child<QLineEdit>(w, name, where);
 }
 
-ListBox* list(QWidget* w, const char* name)
+ListBox* list(QWidget* w, const char* name, const Where& where = Where::current())
 {
-    return w->findChild<ListBox*>(QLatin1String(name));
+    return Child<ListBox>(w, name, where);
 }
 
-QPushButton* button(QWidget* w, const char* name)
+QPushButton* button(QWidget* w, const char* name, const Where& where = Where::current())
 {
-    return w->findChild<QPushButton*>(QLatin1String(name));
+    return Child<QPushButton>(w, name, where);
 }
 
-QAction* menuItem(QWidget* w, const char* name)
+QAction* menuItem(QWidget* w, const char* name, const Where& where = Where::current())
 {
-    return w->findChild<QAction*>(QLatin1String(name));
+    return Child<QAction>(w, name, where);
 }
 
-Toolbar* toolbar(QWidget* w)
+Toolbar* toolbar(QWidget* w, const Where& where = Where::current())
 {
-    return w->findChild<Toolbar*>(QStringLiteral("tbrExecutive"));
+    return Child<Toolbar>(w, QStringLiteral("tbrExecutive"), where);
 }
 
 // Name, post, user ID, password, division and role of one row, "|"-joined.
-QString person(int code)
+QString person(int code, const Where& where = Where::current())
 {
-    data::Recordset rs(QStringLiteral("SELECT exeName,exePost,exeUID,exePassword,exeDivision,"
-                                      "exeRole FROM mstExecutive WHERE exeCode=") +
-                           QString::number(code),
-                       modAdmin::DbConnection);
-    if (rs.eof())
-        return QString();
-    QStringList values;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        values << rs.text(i);
-    return values.join(u'|');
+    return FailOnDbError(where, [code] {
+        data::Recordset rs(QStringLiteral("SELECT exeName,exePost,exeUID,exePassword,exeDivision,"
+                                          "exeRole FROM mstExecutive WHERE exeCode=") +
+                               QString::number(code),
+                           modAdmin::DbConnection);
+        if (rs.eof())
+            return QString();
+        QStringList values;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            values << rs.text(i);
+        return values.join(u'|');
+    });
 }
 
 // Every row, in code order.
-QStringList everyone()
+QStringList everyone(const Where& where = Where::current())
 {
-    data::Recordset rs(QStringLiteral("SELECT exeCode FROM mstExecutive ORDER BY exeCode"),
-                       modAdmin::DbConnection);
-    QStringList rows;
-    for (; !rs.eof(); rs.moveNext())
-        rows << rs.text(0) + u':' + person(int(rs.field(0).toLongLong()));
-    return rows;
+    return FailOnDbError(where, [&where] {
+        data::Recordset rs(QStringLiteral("SELECT exeCode FROM mstExecutive ORDER BY exeCode"),
+                           modAdmin::DbConnection);
+        QStringList rows;
+        for (; !rs.eof(); rs.moveNext())
+            rows << rs.text(0) + u':' + person(int(rs.field(0).toLongLong()), where);
+        return rows;
+    });
 }
 
 QStringList entries(const ListBox* l)
@@ -147,60 +151,51 @@ private:
     Window* open(const QString& mode);
     // Types the first letters into txtName, then Down-arrow and Enter.
     void pick(Window* f, const QString& prefix);
-    int persons() { return m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstExecutive")); }
+    int persons(const Where& where = Where::current())
+    {
+        return m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstExecutive"), where);
+    }
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<Modal::Recorder> m_modal;
-    std::unique_ptr<MsgBox::Recorder> m_msg;
+    std::unique_ptr<WindowTest> m_t;
     QPointer<Window> m_window;
 };
 
 void TestSalesPerson::init()
 {
-    m_db = std::make_unique<TestDb>();
-    addPerson(*m_db, 1, QStringLiteral("Admin"), QStringLiteral("Administrator"),
+    m_t = std::make_unique<WindowTest>();
+    TestDb& db = m_t->db;
+    addPerson(db, 1, QStringLiteral("Admin"), QStringLiteral("Administrator"),
               QStringLiteral("admin"), QStringLiteral("Secret1"), QStringLiteral("Head Office"),
               QStringLiteral("A"));
-    addPerson(*m_db, 2, QStringLiteral("Anna Maria"), QStringLiteral("Accountant"),
+    addPerson(db, 2, QStringLiteral("Anna Maria"), QStringLiteral("Accountant"),
               QStringLiteral("anna"), QStringLiteral("pw2"), QStringLiteral("North"),
               QStringLiteral("U"));
-    addPerson(*m_db, 3, QStringLiteral("Bala Krishnan"), QStringLiteral("Sales Executive"),
+    addPerson(db, 3, QStringLiteral("Bala Krishnan"), QStringLiteral("Sales Executive"),
               QStringLiteral("bala"), QStringLiteral("pw3"), QStringLiteral("South"),
               QStringLiteral("U"));
-    addPerson(*m_db, 4, QStringLiteral("Bhavana"), QStringLiteral("Technician"),
+    addPerson(db, 4, QStringLiteral("Bhavana"), QStringLiteral("Technician"),
               QStringLiteral("bhav"), QStringLiteral("pw4"), QStringLiteral("Service"),
               QStringLiteral("U"));
     // Bala Krishnan has an enquiry.
-    m_db->exec(
-        QStringLiteral("INSERT INTO mstClient (cltCode,cltName,cltPhone,cltMobile,"
-                       "cltAddress,cltCity) VALUES (1,'Sun Traders','1','2','Road','Town')"));
-    m_db->exec(QStringLiteral(
+    db.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName,cltPhone,cltMobile,"
+                           "cltAddress,cltCity) VALUES (1,'Sun Traders','1','2','Road','Town')"));
+    db.exec(QStringLiteral(
         "INSERT INTO trnEnquiryRegister (enqCode,enqDate,enqType,enqService,enqSegment,"
         "enqExeCode,enqCltCode,enqRequirment,enqAction,enqFollowdate,enqPercentage,enqComments,"
         "enqAmount) VALUES (1,#05/01/2004#,'Phone','Repair','Retail',3,1,'r','a',#10/01/2004#,"
         "50,'c',1000)"));
-    m_modal = std::make_unique<Modal::Recorder>();
-    m_msg = std::make_unique<MsgBox::Recorder>();
+    m_t->logIn(1, QStringLiteral("A"));
 }
 
 void TestSalesPerson::cleanup()
 {
-    delete m_window.data();
-    m_msg.reset();
-    m_modal.reset();
-    m_db.reset();
+    m_t.reset();
 }
 
 Window* TestSalesPerson::open(const QString& mode)
 {
-    // As the main window opens it.
-    auto* f = new Window;
-    f->strFormMode = mode;
-    ShowModal(f);
-    m_window = f;
-    if (!QTest::qWaitForWindowActive(f))
-        qWarning("window not active");
-    return f;
+    m_window = m_t->open<Window>([&](Window* f) { f->strFormMode = mode; });
+    return m_window;
 }
 
 void TestSalesPerson::pick(Window* f, const QString& prefix)
@@ -283,7 +278,7 @@ void TestSalesPerson::createThroughTheWidgetsAndLogIn()
     QCOMPARE(persons(), 4); // Enter only moved the focus
     enter(button(f, "cmdOK"));
 
-    QVERIFY2(m_msg->isEmpty(), qPrintable(m_msg->texts().join(u'|')));
+    QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
     QCOMPARE(persons(), 5);
     QCOMPARE(person(5), QStringLiteral("Ravi Kumar|Field Engineer|Ravi|Pw9|East Zone|U"));
 
@@ -301,15 +296,13 @@ void TestSalesPerson::createThroughTheWidgetsAndLogIn()
     modAdmin::CurrentRole.clear();
     QPointer<frmLogin> login = new frmLogin;
     login->show();
-    QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("txtUID")),
-                     QStringLiteral("Ravi"));
-    QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
-                     QStringLiteral("Pw9"));
-    QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QVERIFY2(m_msg->isEmpty(), qPrintable(m_msg->texts().join(u'|')));
+    QTest::keyClicks(Child<QLineEdit>(login, "txtUID"), QStringLiteral("Ravi"));
+    QTest::keyClicks(Child<QLineEdit>(login, "txtPassword"), QStringLiteral("Pw9"));
+    QTest::mouseClick(Child<QPushButton>(login, "cmdOK"), Qt::LeftButton);
+    QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
     QCOMPARE(modAdmin::CurrentExeCode, qint16(5));
     QCOMPARE(modAdmin::CurrentRole, QStringLiteral("U"));
-    auto* main = m_modal->last<frmMain>();
+    auto* main = m_t->windows.last<frmMain>();
     QVERIFY(main);
     delete main;
     delete login.data();
@@ -380,8 +373,8 @@ void TestSalesPerson::validation()
     QTest::keyClicks(field(f, "txtPost"), QStringLiteral("Clerk"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
 
-    QCOMPARE(m_msg->texts(), QStringList{message});
-    QCOMPARE(m_msg->last().kind, plain ? MsgBox::Kind::Plain : MsgBox::Kind::Information);
+    QCOMPARE(m_t->messages.texts(), QStringList{message});
+    QCOMPARE(m_t->messages.last().kind, plain ? MsgBox::Kind::Plain : MsgBox::Kind::Information);
     QCOMPARE(focusName(), focus);
     QCOMPARE(persons(), 4);
     // The window is not cleared; only a password mismatch empties both fields.
@@ -401,12 +394,12 @@ void TestSalesPerson::passwordsCompareTrimmed()
     QTest::keyClicks(field(f, "txtPassword"), QStringLiteral("abc"));
     QTest::keyClicks(field(f, "txtCPassword"), QStringLiteral("abc "));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
-    QVERIFY2(m_msg->isEmpty(), qPrintable(m_msg->texts().join(u'|')));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT exePassword FROM mstExecutive WHERE exeCode=5")),
+    QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT exePassword FROM mstExecutive WHERE exeCode=5")),
              QStringLiteral("abc"));
     // Post and division are optional and stored as empty texts.
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstExecutive WHERE exeCode=5 AND "
-                                        "exePost='' AND exeDivision=''")),
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstExecutive WHERE exeCode=5 AND "
+                                          "exePost='' AND exeDivision=''")),
              1);
 }
 
@@ -421,7 +414,7 @@ void TestSalesPerson::pastedApostropheIsStoredAsTyped()
     field(f, "txtPassword")->setText(QStringLiteral("a'b"));
     field(f, "txtCPassword")->setText(QStringLiteral("a'b"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
-    QVERIFY2(m_msg->isEmpty(), qPrintable(m_msg->texts().join(u'|')));
+    QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
     QCOMPARE(person(5), QStringLiteral("D'Souza|ONeil|d'souza|a'b||U"));
 
     // The same name again is found taken.
@@ -430,7 +423,7 @@ void TestSalesPerson::pastedApostropheIsStoredAsTyped()
     field(f, "txtPassword")->setText(QStringLiteral("x"));
     field(f, "txtCPassword")->setText(QStringLiteral("x"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(m_msg->texts(), QStringList{QStringLiteral("Name already exists!")});
+    QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Name already exists!")});
     QCOMPARE(persons(), 5);
 }
 
@@ -438,7 +431,7 @@ void TestSalesPerson::noCodeBeyondTheLoginRange()
 {
     // A login code is held in 16 bits: a person with code 32768 could
     // never log in, so none is created.
-    addPerson(*m_db, 32767, QStringLiteral("Last"), QString(), QStringLiteral("last"),
+    addPerson(m_t->db, 32767, QStringLiteral("Last"), QString(), QStringLiteral("last"),
               QStringLiteral("l"), QString(), QStringLiteral("U"));
     Window* f = open(QStringLiteral("CREATE"));
     QTest::keyClicks(field(f, "txtName"), QStringLiteral("One Too Many"));
@@ -446,9 +439,10 @@ void TestSalesPerson::noCodeBeyondTheLoginRange()
     QTest::keyClicks(field(f, "txtPassword"), QStringLiteral("m"));
     QTest::keyClicks(field(f, "txtCPassword"), QStringLiteral("m"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(m_msg->count(), 1);
-    QCOMPARE(m_msg->last().kind, MsgBox::Kind::Information);
-    QVERIFY2(m_msg->last().text.contains(QLatin1String("32767")), qPrintable(m_msg->last().text));
+    QCOMPARE(m_t->messages.count(), 1);
+    QCOMPARE(m_t->messages.last().kind, MsgBox::Kind::Information);
+    QVERIFY2(m_t->messages.last().text.contains(QLatin1String("32767")),
+             qPrintable(m_t->messages.last().text));
     QCOMPARE(persons(), 5);
     QCOMPARE(field(f, "txtName")->text(), QStringLiteral("One Too Many"));
 }
@@ -551,11 +545,11 @@ void TestSalesPerson::modifyLoadsAndSaves()
     retype(field(f, "txtCPassword"), QStringLiteral("new1"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
 
-    QVERIFY2(m_msg->isEmpty(), qPrintable(m_msg->texts().join(u'|')));
+    QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
     QCOMPARE(persons(), 4);
     QCOMPARE(person(3), QStringLiteral("Bala Krishnan|Area Manager|bala|new1|South|U"));
     // Nobody else changed.
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT exePost FROM mstExecutive WHERE exeCode=2")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT exePost FROM mstExecutive WHERE exeCode=2")),
              QStringLiteral("Accountant"));
     QVERIFY(field(f, "txtName")->text().isEmpty());
     QCOMPARE(Tag(field(f, "txtName")), QStringLiteral("5"));
@@ -567,8 +561,8 @@ void TestSalesPerson::modifyLoadsAndSaves()
     QTest::keyClicks(field(f, "txtPassword"), QStringLiteral("x"));
     QTest::keyClicks(field(f, "txtCPassword"), QStringLiteral("x"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(m_msg->texts(), QStringList{QStringLiteral("Please Select a Sales Person")});
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT exeUID FROM mstExecutive WHERE exeCode=3")),
+    QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Please Select a Sales Person")});
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT exeUID FROM mstExecutive WHERE exeCode=3")),
              QStringLiteral("bala"));
 }
 
@@ -586,7 +580,7 @@ void TestSalesPerson::modifyLoadsOnDoubleClick()
     QCOMPARE(Tag(field(f, "txtName")), QStringLiteral("4"));
     QCOMPARE(field(f, "txtName")->text(), QStringLiteral("Bhavana"));
     QCOMPARE(field(f, "txtDivision")->text(), QStringLiteral("Service"));
-    QVERIFY(m_msg->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
 }
 
 void TestSalesPerson::modifyRefusesAnotherPersonsName()
@@ -596,17 +590,17 @@ void TestSalesPerson::modifyRefusesAnotherPersonsName()
     QCOMPARE(Tag(field(f, "txtName")), QStringLiteral("4"));
     retype(field(f, "txtName"), QStringLiteral("anna maria"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(m_msg->texts(), QStringList{QStringLiteral("Name already exists!")});
+    QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Name already exists!")});
     QCOMPARE(focusName(), QStringLiteral("txtName"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT exeName FROM mstExecutive WHERE exeCode=4")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT exeName FROM mstExecutive WHERE exeCode=4")),
              QStringLiteral("Bhavana"));
 
     // A name nobody has is taken over, in the letter case typed.
-    m_msg->clear();
+    m_t->messages.clear();
     retype(field(f, "txtName"), QStringLiteral("Bhavana Devi"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
-    QVERIFY2(m_msg->isEmpty(), qPrintable(m_msg->texts().join(u'|')));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT exeName FROM mstExecutive WHERE exeCode=4")),
+    QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT exeName FROM mstExecutive WHERE exeCode=4")),
              QStringLiteral("Bhavana Devi"));
 }
 
@@ -619,7 +613,7 @@ void TestSalesPerson::modifyBeforePickWritesNothing()
     QTest::keyClicks(field(f, "txtPassword"), QStringLiteral("z"));
     QTest::keyClicks(field(f, "txtCPassword"), QStringLiteral("z"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(m_msg->texts(), QStringList{QStringLiteral("Please Select a Sales Person")});
+    QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Please Select a Sales Person")});
     QCOMPARE(focusName(), QStringLiteral("txtName"));
     QCOMPARE(field(f, "txtName")->text(), QStringLiteral("Zed"));
     QCOMPARE(everyone(), before);
@@ -653,8 +647,8 @@ void TestSalesPerson::modeSwitches()
     QTest::keyClicks(field(f, "txtName"), QStringLiteral("b"));
     QVERIFY(list(f, "lstName")->isVisible());
     QTest::keyClicks(field(f, "txtDivision"), QStringLiteral("North"));
-    m_db->exec(QStringLiteral("INSERT INTO mstExecutive (exeCode,exeName,exePost,exeUID,"
-                              "exePassword,exeDivision,exeRole) VALUES (9,'X','','','','','U')"));
+    m_t->db.exec(QStringLiteral("INSERT INTO mstExecutive (exeCode,exeName,exePost,exeUID,"
+                                "exePassword,exeDivision,exeRole) VALUES (9,'X','','','','','U')"));
 
     if (how == QLatin1String("toolbar")) {
         QVERIFY(toolbar(f)->clickButton(key));
@@ -672,7 +666,7 @@ void TestSalesPerson::modeSwitches()
     QVERIFY(list(f, "lstName")->isHidden());
     QCOMPARE(Tag(field(f, "txtName")), QStringLiteral("10"));
     QCOMPARE(focusName(), QStringLiteral("txtName"));
-    QVERIFY(m_msg->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
 }
 
 void TestSalesPerson::deletePerson_data()
@@ -703,17 +697,17 @@ void TestSalesPerson::deletePerson()
     QCOMPARE(f->windowTitle(), QStringLiteral("Delete Sales Person"));
     pick(f, prefix);
     QCOMPARE(Tag(field(f, "txtName")), QString::number(code));
-    m_msg->setAnswer(yes);
+    m_t->messages.setAnswer(yes);
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
 
-    QCOMPARE(m_msg->texts(), messages);
+    QCOMPARE(m_t->messages.texts(), messages);
     if (messages.first().startsWith(QLatin1String("Are")))
-        QCOMPARE(m_msg->last().kind, MsgBox::Kind::Confirmation);
+        QCOMPARE(m_t->messages.last().kind, MsgBox::Kind::Confirmation);
     else
-        QCOMPARE(m_msg->last().kind, MsgBox::Kind::Information);
+        QCOMPARE(m_t->messages.last().kind, MsgBox::Kind::Information);
     const QString count =
         QStringLiteral("SELECT COUNT(*) FROM mstExecutive WHERE exeCode=") + QString::number(code);
-    QCOMPARE(m_db->count(count), kept ? 1 : 0);
+    QCOMPARE(m_t->db.count(count), kept ? 1 : 0);
     QCOMPARE(persons(), kept ? 4 : 3);
     // Cleared after either answer; a refusal keeps the picked person.
     QCOMPARE(field(f, "txtName")->text().isEmpty(), messages.first().startsWith(u'A'));
@@ -724,7 +718,7 @@ void TestSalesPerson::deleteBeforePickDeletesNothing()
     Window* f = open(QStringLiteral("DELETE"));
     QTest::keyClicks(field(f, "txtName"), QStringLiteral("Bhavana"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(m_msg->texts(), QStringList{QStringLiteral("Are you sure to delete?")});
+    QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Are you sure to delete?")});
     QCOMPARE(persons(), 4);
     QCOMPARE(Tag(field(f, "txtName")), QStringLiteral("5"));
 }
@@ -753,7 +747,7 @@ void TestSalesPerson::closeSavesNothing()
         menuItem(f, "mnuClose")->trigger();
     QVERIFY(!f->isVisible());
     QTRY_VERIFY(m_window.isNull()); // closing deletes the window
-    QVERIFY(m_msg->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
     QCOMPARE(persons(), 4);
 }
 
@@ -768,27 +762,27 @@ void TestSalesPerson::databaseFailuresAreReported()
     // Enter in the name list, the toolbar, OK and the post refresh each
     // report the failure and leave the window working.
     enter(list(f, "lstName"));
-    QCOMPARE(m_msg->count(), 1);
-    QCOMPARE(m_msg->last().kind, MsgBox::Kind::Information);
-    QVERIFY(!m_msg->last().text.isEmpty());
+    QCOMPARE(m_t->messages.count(), 1);
+    QCOMPARE(m_t->messages.last().kind, MsgBox::Kind::Information);
+    QVERIFY(!m_t->messages.last().text.isEmpty());
     QVERIFY(field(f, "txtPost")->text().isEmpty());
 
-    m_msg->clear();
+    m_t->messages.clear();
     QVERIFY(toolbar(f)->clickButton(QStringLiteral("CREATE")));
-    QCOMPARE(m_msg->count(), 1);
+    QCOMPARE(m_t->messages.count(), 1);
     QCOMPARE(f->windowTitle(), QStringLiteral("Create Sales Person"));
 
-    m_msg->clear();
+    m_t->messages.clear();
     QTest::keyClicks(field(f, "txtPost"), QStringLiteral("s"));
-    QCOMPARE(m_msg->count(), 1);
+    QCOMPARE(m_t->messages.count(), 1);
 
-    m_msg->clear();
+    m_t->messages.clear();
     field(f, "txtName")->setText(QStringLiteral("New"));
     field(f, "txtUserID")->setText(QStringLiteral("new"));
     field(f, "txtPassword")->setText(QStringLiteral("n"));
     field(f, "txtCPassword")->setText(QStringLiteral("n"));
     QTest::mouseClick(button(f, "cmdOK"), Qt::LeftButton);
-    QCOMPARE(m_msg->count(), 1);
+    QCOMPARE(m_t->messages.count(), 1);
     // The failed save does not clear the window.
     QCOMPARE(field(f, "txtName")->text(), QStringLiteral("New"));
     QVERIFY(f->isVisible());

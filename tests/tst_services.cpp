@@ -1,13 +1,11 @@
 // The service / segment window, opened from the enquiry register's
 // "<NEW>" entries and on its own.
-#include "TestDb.h"
+#include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "screens/enquiry/frmEnquiryRegister.h"
 #include "screens/masters/frmServices.h"
 #include "ui/ComboBox.h"
 #include "ui/MaskEdBox.h"
-#include "ui/Modal.h"
-#include "ui/MsgBox.h"
 #include "ui/Tag.h"
 
 #include <QLabel>
@@ -34,52 +32,37 @@ private Q_SLOTS:
 private:
     // Opens the register and presses Enter in the named box on "<NEW>".
     frmServices* openFromRegister(const char* box);
-    ComboBox* box(const char* name) const
-    {
-        return m_register->findChild<ComboBox*>(QLatin1String(name));
-    }
+    ComboBox* box(const char* name) const { return Child<ComboBox>(m_register, name); }
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<MsgBox::Recorder> m_messages;
-    std::unique_ptr<Modal::Recorder> m_windows;
+    std::unique_ptr<WindowTest> m_t;
     QPointer<frmEnquiryRegister> m_register;
 };
 
 void TestServices::init()
 {
-    m_db = std::make_unique<TestDb>();
-    m_db->exec(QStringLiteral("INSERT INTO mstExecutive (exeCode,exeName,exeRole) VALUES "
-                              "(2,'Anita','U')"));
-    m_db->exec(QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (1,'Software','SR'),"
-                              "(2,'Retail','SG')"));
-    m_db->exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'Apex')"));
-    m_messages = std::make_unique<MsgBox::Recorder>();
-    m_windows = std::make_unique<Modal::Recorder>();
-    modAdmin::CurrentRole = QStringLiteral("A");
-    modAdmin::FromEnquiryRegister = false;
+    m_t = std::make_unique<WindowTest>();
+    m_t->db.exec(QStringLiteral("INSERT INTO mstExecutive (exeCode,exeName,exeRole) VALUES "
+                                "(2,'Anita','U')"));
+    m_t->db.exec(QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES "
+                                "(1,'Software','SR'),(2,'Retail','SG')"));
+    m_t->db.exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES (1,'Apex')"));
+    m_t->logIn(1, QStringLiteral("A"));
 }
 
 void TestServices::cleanup()
 {
-    delete m_register;
-    m_windows.reset();
-    m_messages.reset();
-    m_db.reset();
+    m_t.reset();
 }
 
 frmServices* TestServices::openFromRegister(const char* name)
 {
-    m_register = new frmEnquiryRegister;
-    ShowModal(m_register);
+    m_register = m_t->open<frmEnquiryRegister>();
     ComboBox* b = box(name);
     b->setFocus();
     QTest::keyClick(b, Qt::Key_Return);
-    auto* f = m_windows->last<frmServices>();
-    if (f) {
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f))
-            qWarning("service window not active");
-    }
+    auto* f = m_t->windows.last<frmServices>();
+    if (f)
+        WindowTest::activate(f);
     return f;
 }
 
@@ -106,18 +89,18 @@ void TestServices::createdFromRegister()
     QVERIFY(modAdmin::FromEnquiryRegister);
     QCOMPARE(f->windowTitle(), caption);
     QCOMPARE(m_register->focusWidget()->objectName(), next);
-    auto* txtName = f->findChild<QLineEdit*>(QStringLiteral("txtName"));
+    auto* txtName = Child<QLineEdit>(f, "txtName");
     QTest::keyClicks(txtName, QStringLiteral("sOH'O"));
     QTest::keyClick(txtName, Qt::Key_Return);
     QCOMPARE(txtName->text(), QStringLiteral("Soho"));
-    auto* cmdOK = f->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    auto* cmdOK = Child<QPushButton>(f, "cmdOK");
     QCOMPARE(f->focusWidget(), cmdOK);
     QTest::keyClick(cmdOK, Qt::Key_Return);
-    QVERIFY(m_messages->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
     QTRY_VERIFY(!f);
     QVERIFY(!modAdmin::FromEnquiryRegister);
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT Type FROM mstService WHERE Name='Soho'")), type);
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT srNo FROM mstService WHERE Name='Soho'")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT Type FROM mstService WHERE Name='Soho'")), type);
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT srNo FROM mstService WHERE Name='Soho'")),
              QStringLiteral("3"));
     ComboBox* b = box(qPrintable(boxName));
     QCOMPARE(b->list(b->listCount() - 1), QStringLiteral("Soho"));
@@ -125,18 +108,17 @@ void TestServices::createdFromRegister()
 
     // The next enquiry carries the new name, with a choice in the other box.
     box(type == QLatin1String("SG") ? "cboService" : "cboSegment")->setListIndex(1);
-    m_register->findChild<QLineEdit*>(QStringLiteral("txtType"))->setText(QStringLiteral("Email"));
-    auto* txtClient = m_register->findChild<QLineEdit*>(QStringLiteral("txtClient"));
+    Child<QLineEdit>(m_register, "txtType")->setText(QStringLiteral("Email"));
+    auto* txtClient = Child<QLineEdit>(m_register, "txtClient");
     txtClient->setText(QStringLiteral("Apex"));
     SetTag(txtClient, QStringLiteral("1"));
-    m_register->findChild<MaskEdBox*>(QStringLiteral("mskFDate"))
-        ->setText(QStringLiteral("01/02/2030"));
-    QTest::mouseClick(m_register->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QVERIFY(m_messages->isEmpty());
+    Child<MaskEdBox>(m_register, "mskFDate")->setText(QStringLiteral("01/02/2030"));
+    QTest::mouseClick(Child<QPushButton>(m_register, "cmdOK"), Qt::LeftButton);
+    QVERIFY(m_t->messages.isEmpty());
     const QString column =
         type == QLatin1String("SG") ? QStringLiteral("enqSegment") : QStringLiteral("enqService");
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT ") + column +
-                          QStringLiteral(" FROM trnEnquiryRegister")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT ") + column +
+                            QStringLiteral(" FROM trnEnquiryRegister")),
              QStringLiteral("Soho"));
 }
 
@@ -156,13 +138,13 @@ void TestServices::nameOfEitherKindRefused()
     QFETCH(QString, boxName);
     QFETCH(QString, name);
     QPointer<frmServices> f = openFromRegister(qPrintable(boxName));
-    auto* txtName = f->findChild<QLineEdit*>(QStringLiteral("txtName"));
+    auto* txtName = Child<QLineEdit>(f, "txtName");
     txtName->setText(name);
-    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Name already exists")});
+    QTest::mouseClick(Child<QPushButton>(f, "cmdOK"), Qt::LeftButton);
+    QCOMPARE(m_t->messages.texts(), QStringList{QStringLiteral("Name already exists")});
     QVERIFY(f && f->isVisible());
     QCOMPARE(f->focusWidget(), txtName);
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstService")), 2);
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstService")), 2);
     QCOMPARE(box(qPrintable(boxName))->listCount(), 2);
 }
 
@@ -179,14 +161,14 @@ void TestServices::closeStoresNothing()
 {
     QFETCH(bool, escape);
     QPointer<frmServices> f = openFromRegister("cboSegment");
-    auto* txtName = f->findChild<QLineEdit*>(QStringLiteral("txtName"));
+    auto* txtName = Child<QLineEdit>(f, "txtName");
     txtName->setText(QStringLiteral("Soho"));
     if (escape)
         QTest::keyClick(txtName, Qt::Key_Escape);
     else
-        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(f, "cmdClose"), Qt::LeftButton);
     QTRY_VERIFY(!f);
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstService")), 2);
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstService")), 2);
     QCOMPARE(box("cboSegment")->listIndex(), 0);
     QCOMPARE(box("cboSegment")->list(0), QStringLiteral("<NEW>"));
     QVERIFY(!modAdmin::FromEnquiryRegister); // no request is left standing
@@ -195,25 +177,25 @@ void TestServices::closeStoresNothing()
 void TestServices::codeTakenWhenSaving()
 {
     QPointer<frmServices> f = openFromRegister("cboService");
-    auto* lblName = f->findChild<QLabel*>(QStringLiteral("lblName"));
+    auto* lblName = Child<QLabel>(f, "lblName");
     QCOMPARE(Tag(lblName), QStringLiteral("3"));
     // Another program takes code 3 meanwhile.
-    m_db->exec(
+    m_t->db.exec(
         QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (3,'Training','SR')"));
-    f->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Support"));
-    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QVERIFY2(m_messages->isEmpty(), qPrintable(m_messages->texts().join(u'|')));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT srNo FROM mstService WHERE Name='Support'")),
+    Child<QLineEdit>(f, "txtName")->setText(QStringLiteral("Support"));
+    QTest::mouseClick(Child<QPushButton>(f, "cmdOK"), Qt::LeftButton);
+    QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT srNo FROM mstService WHERE Name='Support'")),
              QStringLiteral("4"));
 }
 
 void TestServices::emptyNameAccepted()
 {
     QPointer<frmServices> f = openFromRegister("cboSegment");
-    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QVERIFY(m_messages->isEmpty());
-    QCOMPARE(m_db->count(QStringLiteral("SELECT COUNT(*) FROM mstService WHERE Name='' AND "
-                                        "Type='SG'")),
+    QTest::mouseClick(Child<QPushButton>(f, "cmdOK"), Qt::LeftButton);
+    QVERIFY(m_t->messages.isEmpty());
+    QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstService WHERE Name='' AND "
+                                          "Type='SG'")),
              1);
     ComboBox* b = box("cboSegment");
     QCOMPARE(b->listCount(), 3);
@@ -225,20 +207,19 @@ void TestServices::emptyNameAccepted()
 // and a second save takes a fresh code.
 void TestServices::openedAloneStaysOpen()
 {
-    QPointer<frmServices> f = new frmServices;
-    f->strServices = QStringLiteral("SERVICE");
-    ShowModal(f);
-    auto* txtName = f->findChild<QLineEdit*>(QStringLiteral("txtName"));
-    auto* cmdOK = f->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    QPointer<frmServices> f =
+        m_t->open<frmServices>([](frmServices* w) { w->strServices = QStringLiteral("SERVICE"); });
+    auto* txtName = Child<QLineEdit>(f, "txtName");
+    auto* cmdOK = Child<QPushButton>(f, "cmdOK");
     txtName->setText(QStringLiteral("Support"));
     QTest::mouseClick(cmdOK, Qt::LeftButton);
     txtName->setText(QStringLiteral("Training"));
     QTest::mouseClick(cmdOK, Qt::LeftButton);
-    QVERIFY(m_messages->isEmpty());
+    QVERIFY(m_t->messages.isEmpty());
     QVERIFY(f && f->isVisible());
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT srNo FROM mstService WHERE Name='Support'")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT srNo FROM mstService WHERE Name='Support'")),
              QStringLiteral("3"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT srNo FROM mstService WHERE Name='Training'")),
+    QCOMPARE(m_t->db.scalar(QStringLiteral("SELECT srNo FROM mstService WHERE Name='Training'")),
              QStringLiteral("4"));
     delete f;
 }

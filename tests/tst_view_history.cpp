@@ -1,6 +1,6 @@
 // The follow-up window: recording a follow-up through its widgets, the
 // date check, the view-only use, and the save as one transaction.
-#include "TestDb.h"
+#include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
@@ -8,7 +8,6 @@
 #include "screens/enquiry/frmViewHistory.h"
 #include "ui/Grid.h"
 #include "ui/MaskEdBox.h"
-#include "ui/MsgBox.h"
 #include "ui/Tag.h"
 
 #include <QLineEdit>
@@ -34,41 +33,41 @@ void Fixture(TestDb& t)
 }
 
 // The window as the status list fills it for enquiry 7.
-frmViewHistory* OpenFilled()
+frmViewHistory* OpenFilled(WindowTest& t)
 {
-    auto* f = new frmViewHistory;
-    f->txtClient->setText(QStringLiteral("Apex"));
-    SetTag(f->txtClient, QStringLiteral("1"));
-    f->txtAmount->setText(QStringLiteral("150000"));
-    f->grdView->setRows(1);
-    SetTag(f->grdView, QStringLiteral("7"));
-    f->grdView->addItem(QStringLiteral("7\t25/01/2024\tfirst call\tPending\t40"));
-    f->optPending->setChecked(true);
-    f->txtPercent->setText(QStringLiteral("40"));
-    f->show();
-    f->activateWindow();
-    if (!QTest::qWaitForWindowActive(f))
-        qWarning("window not active");
-    return f;
+    return t.open<frmViewHistory>([](frmViewHistory* f) {
+        f->txtClient->setText(QStringLiteral("Apex"));
+        SetTag(f->txtClient, QStringLiteral("1"));
+        f->txtAmount->setText(QStringLiteral("150000"));
+        f->grdView->setRows(1);
+        SetTag(f->grdView, QStringLiteral("7"));
+        f->grdView->addItem(QStringLiteral("7\t25/01/2024\tfirst call\tPending\t40"));
+        f->optPending->setChecked(true);
+        f->txtPercent->setText(QStringLiteral("40"));
+    });
 }
 
 struct StatusRow {
     QString follow, status, key, reason, action, percent, amount;
 };
 
-QList<StatusRow> Records(TestDb& t, int code)
+QList<StatusRow> Records(TestDb& t, int code,
+                         const std::source_location& where = std::source_location::current())
 {
-    QList<StatusRow> out;
-    data::Recordset rs(
-        QStringLiteral("SELECT * FROM trnEnquiryStatus WHERE enqCode=%1 ORDER BY rowid").arg(code),
-        t.db());
-    for (; !rs.eof(); rs.moveNext())
-        out << StatusRow{
-            rs.text(QStringLiteral("enqFollDate")), rs.text(QStringLiteral("enqStatus")),
-            rs.text(QStringLiteral("enqKey")),      rs.text(QStringLiteral("enqReason")),
-            rs.text(QStringLiteral("enqAction")),   rs.text(QStringLiteral("enqPercentage")),
-            rs.text(QStringLiteral("enqAmount"))};
-    return out;
+    return FailOnDbError(where, [&] {
+        QList<StatusRow> out;
+        data::Recordset rs(
+            QStringLiteral("SELECT * FROM trnEnquiryStatus WHERE enqCode=%1 ORDER BY rowid")
+                .arg(code),
+            t.db());
+        for (; !rs.eof(); rs.moveNext())
+            out << StatusRow{
+                rs.text(QStringLiteral("enqFollDate")), rs.text(QStringLiteral("enqStatus")),
+                rs.text(QStringLiteral("enqKey")),      rs.text(QStringLiteral("enqReason")),
+                rs.text(QStringLiteral("enqAction")),   rs.text(QStringLiteral("enqPercentage")),
+                rs.text(QStringLiteral("enqAmount"))};
+        return out;
+    });
 }
 
 QString Keys(const QList<StatusRow>& rows)
@@ -99,7 +98,7 @@ private Q_SLOTS:
 
 void TestViewHistory::windowAsDesigned()
 {
-    TestDb t;
+    WindowTest t;
     std::unique_ptr<frmViewHistory> f(new frmViewHistory);
     QCOMPARE(f->windowTitle(), QStringLiteral("View History"));
     QVERIFY(f->testAttribute(Qt::WA_DeleteOnClose));
@@ -125,10 +124,9 @@ void TestViewHistory::windowAsDesigned()
 
 void TestViewHistory::followUpThroughTheKeyboard()
 {
-    TestDb t;
-    Fixture(t);
-    MsgBox::Recorder messages;
-    QPointer<frmViewHistory> f = OpenFilled();
+    WindowTest t;
+    Fixture(t.db);
+    QPointer<frmViewHistory> f = OpenFilled(t);
     f->txtReason->setFocus();
     QTest::keyClicks(f->txtReason, QStringLiteral("client wants a demo"));
     QTest::keyClick(f->txtReason, Qt::Key_Return);
@@ -149,9 +147,9 @@ void TestViewHistory::followUpThroughTheKeyboard()
     QVERIFY(f->isVisible()); // Enter only moved the focus
     QTest::keyClick(f->cmdOK, Qt::Key_Return);
     QTRY_VERIFY(!f);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('|')));
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join('|')));
 
-    const QList<StatusRow> rows = Records(t, 7);
+    const QList<StatusRow> rows = Records(t.db, 7);
     QCOMPARE(Keys(rows), QStringLiteral("PF"));
     QCOMPARE(rows[0].follow, QStringLiteral("25/01/2024"));
     QCOMPARE(rows[0].action, QStringLiteral("Sent quotation"));
@@ -162,7 +160,7 @@ void TestViewHistory::followUpThroughTheKeyboard()
     QCOMPARE(now.action, QString());
     QCOMPARE(now.percent, QStringLiteral("75"));
     QCOMPARE(now.amount, QStringLiteral("1")); // the numeric value of "1,25,000"
-    QCOMPARE(Keys(Records(t, 8)), QStringLiteral("F"));
+    QCOMPARE(Keys(Records(t.db, 8)), QStringLiteral("F"));
 }
 
 void TestViewHistory::statusAndTexts_data()
@@ -213,11 +211,10 @@ void TestViewHistory::statusAndTexts()
     QFETCH(QString, status);
     QFETCH(QString, reason);
     QFETCH(QString, storedPercent);
-    TestDb t;
-    Fixture(t);
-    MsgBox::Recorder messages;
-    QPointer<frmViewHistory> f = OpenFilled();
-    QTest::mouseClick(f->findChild<QRadioButton*>(option), Qt::LeftButton);
+    WindowTest t;
+    Fixture(t.db);
+    QPointer<frmViewHistory> f = OpenFilled(t);
+    QTest::mouseClick(Child<QRadioButton>(f, option), Qt::LeftButton);
     if (!typedReason.isEmpty())
         QTest::keyClicks(f->txtReason, typedReason);
     if (!pastedReason.isEmpty())
@@ -226,8 +223,8 @@ void TestViewHistory::statusAndTexts()
     f->txtPercent->setText(percent);
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     QTRY_VERIFY(!f);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('|')));
-    const QList<StatusRow> rows = Records(t, 7);
+    QVERIFY2(t.messages.isEmpty(), qPrintable(t.messages.texts().join('|')));
+    const QList<StatusRow> rows = Records(t.db, 7);
     QCOMPARE(Keys(rows), QStringLiteral("PF"));
     QCOMPARE(rows[1].status, status);
     QCOMPARE(rows[1].reason, reason);
@@ -237,21 +234,20 @@ void TestViewHistory::statusAndTexts()
 
 void TestViewHistory::threeFollowUpsGiveFourRecords()
 {
-    TestDb t;
-    Fixture(t);
-    MsgBox::Recorder messages;
+    WindowTest t;
+    Fixture(t.db);
     const QStringList dates{"01/02/2024", "15/02/2024", "01/03/2024"};
     for (const QString& date : dates) {
-        QPointer<frmViewHistory> f = OpenFilled();
+        QPointer<frmViewHistory> f = OpenFilled(t);
         f->mskFDate2->setText(date);
         f->cmdOK->click();
         QTRY_VERIFY(!f);
     }
-    QVERIFY(messages.isEmpty());
-    const QList<StatusRow> rows = Records(t, 7);
+    QVERIFY(t.messages.isEmpty());
+    const QList<StatusRow> rows = Records(t.db, 7);
     QCOMPARE(Keys(rows), QStringLiteral("PPPF"));
     QCOMPARE(rows.back().follow, QStringLiteral("01/03/2024"));
-    QCOMPARE(t.count("SELECT COUNT(*) FROM trnEnquiryStatus WHERE enqCode=7 AND enqKey='F'"), 1);
+    QCOMPARE(t.db.count("SELECT COUNT(*) FROM trnEnquiryStatus WHERE enqCode=7 AND enqKey='F'"), 1);
 }
 
 void TestViewHistory::invalidDate_data()
@@ -265,44 +261,42 @@ void TestViewHistory::invalidDate_data()
 void TestViewHistory::invalidDate()
 {
     QFETCH(QString, typed);
-    TestDb t;
-    Fixture(t);
-    MsgBox::Recorder messages;
-    QPointer<frmViewHistory> f = OpenFilled();
+    WindowTest t;
+    Fixture(t.db);
+    QPointer<frmViewHistory> f = OpenFilled(t);
     f->mskFDate2->setFocus();
     f->mskFDate2->setCursorPosition(0);
     QTest::keyClicks(f->mskFDate2, typed);
     f->txtReason->setFocus();
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-    QCOMPARE(messages.texts(), QStringList{"Please Enter a valid Date!"});
-    QCOMPARE(messages.last().kind, MsgBox::Kind::Information);
+    QCOMPARE(t.messages.texts(), QStringList{"Please Enter a valid Date!"});
+    QCOMPARE(t.messages.last().kind, MsgBox::Kind::Information);
     QVERIFY(f);
     QVERIFY(f->isVisible());
     QVERIFY(f->mskFDate2->hasFocus());
-    QCOMPARE(Keys(Records(t, 7)), QStringLiteral("F"));
+    QCOMPARE(Keys(Records(t.db, 7)), QStringLiteral("F"));
     delete f;
 }
 
 void TestViewHistory::failingInsertKeepsCurrentRecord()
 {
-    TestDb t;
-    Fixture(t);
-    t.db().executeNative(QStringLiteral("CREATE TRIGGER failInsert BEFORE INSERT ON "
-                                        "trnEnquiryStatus BEGIN SELECT RAISE(ABORT,'disk is "
-                                        "full'); END"));
-    MsgBox::Recorder messages;
-    QPointer<frmViewHistory> f = OpenFilled();
+    WindowTest t;
+    Fixture(t.db);
+    t.db.db().executeNative(QStringLiteral("CREATE TRIGGER failInsert BEFORE INSERT ON "
+                                           "trnEnquiryStatus BEGIN SELECT RAISE(ABORT,'disk is "
+                                           "full'); END"));
+    QPointer<frmViewHistory> f = OpenFilled(t);
     f->mskFDate2->setText(QStringLiteral("01/03/2024"));
     f->txtReason->setText(QStringLiteral("kept on screen"));
     f->cmdOK->click();
-    QCOMPARE(messages.count(), 1);
-    QVERIFY2(messages.last().text.contains(QStringLiteral("disk is full")),
-             qPrintable(messages.last().text));
+    QCOMPARE(t.messages.count(), 1);
+    QVERIFY2(t.messages.last().text.contains(QStringLiteral("disk is full")),
+             qPrintable(t.messages.last().text));
     // The update was rolled back with the failed insert.
-    const QList<StatusRow> rows = Records(t, 7);
+    const QList<StatusRow> rows = Records(t.db, 7);
     QCOMPARE(Keys(rows), QStringLiteral("F"));
     QCOMPARE(rows[0].follow, QStringLiteral("25/01/2024"));
-    QVERIFY(!t.db().inTransaction());
+    QVERIFY(!t.db.db().inTransaction());
     // The window stays open with what was typed.
     QTest::qWait(20);
     QVERIFY(f && f->isVisible());
@@ -310,17 +304,17 @@ void TestViewHistory::failingInsertKeepsCurrentRecord()
     QCOMPARE(Tag(f->grdView), QStringLiteral("7"));
 
     // Once the fault is gone the same window saves.
-    t.db().executeNative(QStringLiteral("DROP TRIGGER failInsert"));
+    t.db.db().executeNative(QStringLiteral("DROP TRIGGER failInsert"));
     f->cmdOK->click();
     QTRY_VERIFY(!f);
-    QCOMPARE(Keys(Records(t, 7)), QStringLiteral("PF"));
+    QCOMPARE(Keys(Records(t.db, 7)), QStringLiteral("PF"));
 }
 
 void TestViewHistory::viewOnly()
 {
-    TestDb t;
-    Fixture(t);
-    QPointer<frmViewHistory> f = OpenFilled();
+    WindowTest t;
+    Fixture(t.db);
+    QPointer<frmViewHistory> f = OpenFilled(t);
     f->cmdOK->setEnabled(false);
     f->txtAmount->setFocus();
     QTest::keyClick(f->txtAmount, Qt::Key_Return);
@@ -331,42 +325,39 @@ void TestViewHistory::viewOnly()
     QCOMPARE(f->txtClient->text(), QStringLiteral("Apex"));
     f->cmdClose->click();
     QTRY_VERIFY(!f);
-    QCOMPARE(Keys(Records(t, 7)), QStringLiteral("F"));
+    QCOMPARE(Keys(Records(t.db, 7)), QStringLiteral("F"));
 }
 
 void TestViewHistory::closeSavesNothing()
 {
-    TestDb t;
-    Fixture(t);
-    MsgBox::Recorder messages;
-    QPointer<frmViewHistory> f = OpenFilled();
+    WindowTest t;
+    Fixture(t.db);
+    QPointer<frmViewHistory> f = OpenFilled(t);
     f->mskFDate2->setText(QStringLiteral("01/03/2024"));
     f->optClosed->setChecked(true);
     QTest::keyClick(f->txtReason, Qt::Key_Escape);
     QTRY_VERIFY(!f);
-    QVERIFY(messages.isEmpty());
-    QCOMPARE(Keys(Records(t, 7)), QStringLiteral("F"));
+    QVERIFY(t.messages.isEmpty());
+    QCOMPARE(Keys(Records(t.db, 7)), QStringLiteral("F"));
 }
 
 void TestViewHistory::saveWithoutEnquiryIsRefused()
 {
     // Without a loaded enquiry the save would add a current record that
     // belongs to no enquiry.
-    TestDb t;
-    Fixture(t);
+    WindowTest t;
+    Fixture(t.db);
     FollowUpInput in;
     in.nextDate = QDate(2024, 3, 1);
     in.status = QStringLiteral("Pending");
     QVERIFY_THROWS_EXCEPTION(data::DbError, SaveFollowUp(in));
-    QCOMPARE(t.count("SELECT COUNT(*) FROM trnEnquiryStatus"), 2);
+    QCOMPARE(t.db.count("SELECT COUNT(*) FROM trnEnquiryStatus"), 2);
 
-    MsgBox::Recorder messages;
-    QPointer<frmViewHistory> f = new frmViewHistory;
-    f->show();
+    QPointer<frmViewHistory> f = t.open<frmViewHistory>();
     f->mskFDate2->setText(QStringLiteral("01/03/2024"));
     f->cmdOK->click();
-    QCOMPARE(messages.count(), 1);
-    QCOMPARE(t.count("SELECT COUNT(*) FROM trnEnquiryStatus"), 2);
+    QCOMPARE(t.messages.count(), 1);
+    QCOMPARE(t.db.count("SELECT COUNT(*) FROM trnEnquiryStatus"), 2);
     delete f;
 }
 

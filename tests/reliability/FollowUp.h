@@ -5,9 +5,9 @@
 // shown, with the next follow-up date typed.
 
 #include "TypeDate.h"
+#include "WindowTest.h"
 #include "screens/enquiry/frmViewHistory.h"
 #include "ui/Grid.h"
-#include "ui/Modal.h"
 #include "ui/Tag.h"
 
 #include <QLineEdit>
@@ -15,18 +15,18 @@
 
 namespace reliability {
 
-inline frmViewHistory* ShowFollowUpOfEnquiry1()
+inline frmViewHistory* ShowFollowUpOfEnquiry1(WindowTest& t)
 {
-    auto* f = new frmViewHistory;
-    f->txtClient->setText(QStringLiteral("Apex"));
-    SetTag(f->txtClient, QStringLiteral("1"));
-    f->txtAmount->setText(QStringLiteral("150000"));
-    f->grdView->setRows(1);
-    SetTag(f->grdView, QStringLiteral("1"));
-    f->grdView->addItem(QStringLiteral("1\t25/01/2024\tfirst call\tPending\t40"));
-    f->optPending->setChecked(true);
-    f->txtPercent->setText(QStringLiteral("40"));
-    ShowModal(f);
+    auto* f = t.open<frmViewHistory>([](frmViewHistory* w) {
+        w->txtClient->setText(QStringLiteral("Apex"));
+        SetTag(w->txtClient, QStringLiteral("1"));
+        w->txtAmount->setText(QStringLiteral("150000"));
+        w->grdView->setRows(1);
+        SetTag(w->grdView, QStringLiteral("1"));
+        w->grdView->addItem(QStringLiteral("1\t25/01/2024\tfirst call\tPending\t40"));
+        w->optPending->setChecked(true);
+        w->txtPercent->setText(QStringLiteral("40"));
+    });
     TypeDate(f->mskFDate2, QStringLiteral("01042024"));
     return f;
 }

@@ -3,6 +3,14 @@
 #include "app/ModAdmin.h"
 #include "data/Recordset.h"
 
+#include <QtTest>
+
+void FailTest(const data::DbError& error, const std::source_location& where)
+{
+    QTest::qFail(qPrintable(QStringLiteral("database error: ") + error.description()),
+                 where.file_name(), int(where.line()));
+}
+
 TestDb::TestDb(bool onSessionConnection) : m_session(onSessionConnection)
 {
     db().createFile(path(), data::Connection::databasePassword());
@@ -22,18 +30,20 @@ data::Connection& TestDb::db()
     return m_session ? modAdmin::DbConnection : m_own;
 }
 
-void TestDb::exec(const QString& sql)
+void TestDb::exec(const QString& sql, const std::source_location& where)
 {
-    db().execute(sql);
+    FailOnDbError(where, [&] { db().execute(sql); });
 }
 
-QString TestDb::scalar(const QString& sql)
+QString TestDb::scalar(const QString& sql, const std::source_location& where)
 {
-    data::Recordset rs(sql, db());
-    return rs.eof() ? QString() : rs.text(0);
+    return FailOnDbError(where, [&] {
+        data::Recordset rs(sql, db());
+        return rs.eof() ? QString() : rs.text(0);
+    });
 }
 
-int TestDb::count(const QString& sql)
+int TestDb::count(const QString& sql, const std::source_location& where)
 {
-    return scalar(sql).toInt();
+    return scalar(sql, where).toInt();
 }
