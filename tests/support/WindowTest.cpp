@@ -18,7 +18,7 @@ WindowTest::WindowTest()
 WindowTest::~WindowTest()
 {
     // Newest first: a window opened from another goes before its opener.
-    QList<QPointer<QDialog>> open = m_opened + windows.shown();
+    QList<QPointer<QWidget>> open = m_opened + windows.shown();
     for (auto it = open.crbegin(); it != open.crend(); ++it)
         delete it->data();
     modAdmin::FromEnquiryRegister = false;
@@ -39,7 +39,7 @@ void WindowTest::logIn(qint16 exeCode, const QString& role)
 void WindowTest::show(QDialog* window)
 {
     QPointer<QDialog> w(window);
-    m_opened << w;
+    m_opened << QPointer<QWidget>(window);
     ShowModal(window);
     if (w) // else closed while it was shown
         activate(w);

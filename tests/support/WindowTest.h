@@ -55,7 +55,7 @@ public:
     Modal::Recorder windows;
 
 private:
-    QList<QPointer<QDialog>> m_opened;
+    QList<QPointer<QWidget>> m_opened;
 };
 
 // Reports a control that is missing: fails the current test.
