@@ -152,6 +152,8 @@ private Q_SLOTS:
     void loadEnquiry_data();
     void loadEnquiry();
     void doubleClickLoadsAsLoadEnquiry();
+    void rowChosenByKeyOrMouse_data();
+    void rowChosenByKeyOrMouse();
     void statusStatements_data();
     void statusStatements();
 
@@ -448,6 +450,45 @@ void TestEnquiryKit::doubleClickLoadsAsLoadEnquiry()
     QVERIFY(!w->grdStatus_DblClick());
     QCOMPARE(m_windows->shown().size(), 1);
     QVERIFY(m_messages->isEmpty());
+}
+
+void TestEnquiryKit::rowChosenByKeyOrMouse_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("Enter") << true;
+    QTest::newRow("double-click") << false;
+}
+
+// Enter on a row of the status list does what a double-click does: one
+// follow-up window, loaded with that row's enquiry.
+void TestEnquiryKit::rowChosenByKeyOrMouse()
+{
+    QFETCH(bool, byEnter);
+    SeedEnquiries(*m_db);
+    auto* w = new frmEnquiryStatus;
+    ShowModal(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->mskFrom->setText(QStringLiteral("01/01/2024"));
+    w->mskTo->setText(QStringLiteral("31/01/2024"));
+    w->cmdShow->click();
+    QCOMPARE(w->grdStatus->rows(), 2);
+    const qsizetype before = m_windows->shown().size();
+    w->grdStatus->setFocus();
+    const QModelIndex cell = w->grdStatus->model()->index(0, 1);
+    if (byEnter) {
+        w->grdStatus->setCurrentIndex(cell);
+        QTest::keyClick(w->grdStatus, Qt::Key_Return);
+    } else {
+        const QPoint at = w->grdStatus->visualRect(cell).center();
+        QTest::mouseClick(w->grdStatus->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->grdStatus->viewport(), Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(m_windows->shown().size(), before + 1);
+    auto* f = m_windows->last<frmViewHistory>();
+    QVERIFY(f);
+    QCOMPARE(Tag(f->grdView), QStringLiteral("1"));
+    f->close();
+    w->close();
 }
 
 void TestEnquiryKit::statusStatements_data()

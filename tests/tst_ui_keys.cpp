@@ -3,7 +3,9 @@
 #include "ui/ComboBox.h"
 #include "ui/KeyFilters.h"
 #include "ui/MaskEdBox.h"
-#include "ui/WindowClose.h"
+#include "ui/Window.h"
+
+#include <QAction>
 
 #include <QDialog>
 #include <QLineEdit>
@@ -17,10 +19,18 @@ Q_DECLARE_METATYPE(KeyFilter)
 
 namespace {
 
+// A window of the kit whose close button and close item the test chooses.
+class KitDialog : public ui::Window {
+public:
+    KitDialog() : ui::Window(nullptr, "frmKeys", QStringLiteral("Keys")) {}
+    void useCloseButton(QAbstractButton* cmdClose) { setCloseButton(cmdClose); }
+    void useCloseItem(QAction* mnuClose) { addCloseItem(mnuClose); }
+};
+
 // A small window: two text fields, a combo box, a masked date box and two
 // buttons, shown and active so that focus moves are real.
 struct Window {
-    QPointer<QDialog> dialog = new QDialog; // may delete itself on close
+    QPointer<KitDialog> dialog = new KitDialog; // deletes itself on close
     QLineEdit* txtA = new QLineEdit(dialog);
     QLineEdit* txtB = new QLineEdit(dialog);
     ComboBox* cbo = new ComboBox(dialog);
@@ -201,7 +211,6 @@ void TestUiKeys::enterAdvanceFromEveryKindOfControl()
 void TestUiKeys::enterOnButtonOnlyFocusesItThenSecondEnterPresses()
 {
     Window w;
-    PrepareWindow(w.dialog);
     AttachKeyHandling(w.txtA, KeyFilter::None, w.cmdOK);
     QSignalSpy clicked(w.cmdOK, &QPushButton::clicked);
     QVERIFY(w.show());
@@ -267,7 +276,6 @@ void TestUiKeys::onEnterRunsBeforeFocusMove()
 void TestUiKeys::noDefaultButton()
 {
     Window w;
-    PrepareWindow(w.dialog);
     w.dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QSignalSpy ok(w.cmdOK, &QPushButton::clicked);
     QSignalSpy close(w.cmdClose, &QPushButton::clicked);
@@ -292,7 +300,7 @@ void TestUiKeys::escapePressesCloseButtonWhereverTheFocusIs()
 {
     QFETCH(QString, focus);
     Window w;
-    AttachWindowClose(w.dialog, w.cmdClose);
+    w.dialog->useCloseButton(w.cmdClose);
     QSignalSpy ok(w.cmdOK, &QPushButton::clicked);
     QVERIFY(w.show());
     QWidget* target = focus == "txtA"  ? static_cast<QWidget*>(w.txtA)
@@ -313,7 +321,6 @@ void TestUiKeys::escapePressesCloseButtonWhereverTheFocusIs()
 void TestUiKeys::escapeWithoutCloseButtonKeepsWindowOpen()
 {
     Window w;
-    PrepareWindow(w.dialog);
     w.dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QVERIFY(w.show());
     w.txtA->setFocus();
@@ -323,10 +330,10 @@ void TestUiKeys::escapeWithoutCloseButtonKeepsWindowOpen()
 
 void TestUiKeys::closeMenuItemClosesWindow()
 {
-    auto* dialog = new QDialog;
+    auto* dialog = new KitDialog;
     QPointer<QDialog> guard(dialog);
     auto* mnuClose = new QAction(QStringLiteral("&Close"), dialog);
-    AttachWindowClose(dialog, mnuClose);
+    dialog->useCloseItem(mnuClose);
     dialog->show();
     mnuClose->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -211,7 +211,8 @@ void frmEnquiryStatus::CreateControls()
     connect(cmdShow, &QPushButton::clicked, this, &frmEnquiryStatus::cmdShow_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmEnquiryStatus::cmdPrint_Click);
     // Choosing a row opens its follow-up.
-    connect(grdStatus, &Grid::dblClick, this, &frmEnquiryStatus::grdStatus_DblClick);
+    // A double-click or Enter on a row opens its follow-up.
+    connect(grdStatus, &Grid::rowChosen, this, &frmEnquiryStatus::grdStatus_DblClick);
     setCloseButton(cmdClose);
     mskFrom->setFocus();
 }
