@@ -3,8 +3,8 @@
 #include "data/Connection.h"
 
 #include <QPointer>
-#include <functional>
 #include <QString>
+#include <functional>
 
 class QWidget;
 class ListBox;

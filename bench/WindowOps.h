@@ -156,6 +156,7 @@ inline QStringList LayerColumn(const QString& sql)
 void RunStatusOperations(Harness& h);
 void RunRegisterOperations(Harness& h);
 void RunExecutiveOperations(Harness& h);
+void RunOpeningOperations(Harness& h);
 
 #if KORVANE_BENCH_HAS_UI
 namespace windows {
@@ -182,6 +183,7 @@ inline void RunWindowOperations(Harness& h)
     RunRegisterOperations(h);
     RunStatusOperations(h);
     RunExecutiveOperations(h);
+    RunOpeningOperations(h);
 #if KORVANE_BENCH_HAS_UI
     windows::Messages = nullptr;
 #endif
@@ -192,3 +194,4 @@ inline void RunWindowOperations(Harness& h)
 #include "bench/OpsEnquiryRegister.h"
 #include "bench/OpsEnquiryStatus.h"
 #include "bench/OpsExecutive.h"
+#include "bench/OpsWindows.h"

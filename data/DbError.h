@@ -7,9 +7,7 @@ namespace data {
 // The error of the database layer. Windows show description().
 class DbError : public Error {
 public:
-    explicit DbError(const QString& description, int code = 0) : Error(description), m_code(code)
-    {
-    }
+    explicit DbError(const QString& description, int code = 0) : Error(description), m_code(code) {}
     // The engine's result code where the error came from the engine, else 0.
     int code() const { return m_code; }
     // A primary key or unique value that exists already (the engine's

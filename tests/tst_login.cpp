@@ -88,19 +88,37 @@ void TestLogin::check_data()
 {
     QTest::addColumn<QString>("uid");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("message");   // empty: logged in
+    QTest::addColumn<QString>("message"); // empty: logged in
     QTest::addColumn<bool>("fieldsEmptied");
     QTest::addColumn<int>("exeCode");
     QTest::addColumn<int>("visibleButtons");
-    QTest::newRow("administrator") << "admin" << "Secret1" << "" << false << 1 << 10;
-    QTest::newRow("user") << "anita" << "pw" << "" << false << 2 << 4;
-    QTest::newRow("blanks trimmed") << "  anita " << " pw  " << "" << false << 2 << 4;
-    QTest::newRow("role a is a user") << "lower" << "pw" << "" << false << 3 << 4;
-    QTest::newRow("login in capitals") << "ADMIN" << "Secret1" << "Invalid User ID" << true << 1 << 0;
-    QTest::newRow("password in other case") << "admin" << "secret1" << "Invalid Password!" << true << 1 << 0;
-    QTest::newRow("unknown pair") << "nobody" << "x" << "User Doesnot exist!" << false << 0 << 0;
-    QTest::newRow("both empty") << "" << "" << "User Doesnot exist!" << false << 0 << 0;
-    QTest::newRow("pasted apostrophe") << "o'neil" << "x" << "User Doesnot exist!" << false << 0 << 0;
+    QTest::newRow("administrator") << "admin"
+                                   << "Secret1"
+                                   << "" << false << 1 << 10;
+    QTest::newRow("user") << "anita"
+                          << "pw"
+                          << "" << false << 2 << 4;
+    QTest::newRow("blanks trimmed") << "  anita "
+                                    << " pw  "
+                                    << "" << false << 2 << 4;
+    QTest::newRow("role a is a user") << "lower"
+                                      << "pw"
+                                      << "" << false << 3 << 4;
+    QTest::newRow("login in capitals") << "ADMIN"
+                                       << "Secret1"
+                                       << "Invalid User ID" << true << 1 << 0;
+    QTest::newRow("password in other case") << "admin"
+                                            << "secret1"
+                                            << "Invalid Password!" << true << 1 << 0;
+    QTest::newRow("unknown pair") << "nobody"
+                                  << "x"
+                                  << "User Doesnot exist!" << false << 0 << 0;
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "User Doesnot exist!" << false << 0 << 0;
+    QTest::newRow("pasted apostrophe") << "o'neil"
+                                       << "x"
+                                       << "User Doesnot exist!" << false << 0 << 0;
 }
 
 void TestLogin::check()
@@ -130,11 +148,12 @@ void TestLogin::check()
         if (visibleButtons == 4)
             QCOMPARE(visibleToolbarKeys(main),
                      (QStringList{"CHANGE LOGIN", "ENQUIRY", "ENQUIRY STATUS", "EXIT"}));
-        for (const char* name : {"mnuMExecutive", "mnuTarget", "mnuEHistory", "mnuAnalysis",
-                                 "mnuGraphicalAnalysis"})
+        for (const char* name :
+             {"mnuMExecutive", "mnuTarget", "mnuEHistory", "mnuAnalysis", "mnuGraphicalAnalysis"})
             QCOMPARE(main->findChild<QAction*>(QLatin1String(name))->isVisible(),
                      visibleButtons == 10);
-        for (const char* name : {"mnuCLogin", "mnuEnquiry", "mnuEStatus", "mnuView", "mnuExit", "mnuOrbel"})
+        for (const char* name :
+             {"mnuCLogin", "mnuEnquiry", "mnuEStatus", "mnuView", "mnuExit", "mnuOrbel"})
             QVERIFY(main->findChild<QAction*>(QLatin1String(name))->isVisible());
         Ended ended;
         main->close();
@@ -220,8 +239,8 @@ void TestLogin::mainWindowExitQuestions()
         main.findChild<QAction*>(QStringLiteral("mnuExit"))->trigger();
     else
         main.findChild<Toolbar*>(QStringLiteral("tbrKorvane"))->clickButton(QStringLiteral("EXIT"));
-    QCOMPARE(messages.texts(),
-             QStringList{fromMenu ? QStringLiteral("Are you sure to Exit?") : QStringLiteral("Are you sure to exit?")});
+    QCOMPARE(messages.texts(), QStringList{fromMenu ? QStringLiteral("Are you sure to Exit?")
+                                                    : QStringLiteral("Are you sure to exit?")});
     QCOMPARE(messages.last().kind, MsgBox::Kind::Confirmation);
     QCOMPARE(ended.calls, yes ? 1 : 0);
     QVERIFY(main.isVisible());
@@ -235,10 +254,14 @@ void TestLogin::mainWindowMenusAndToolbar()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     auto* bar = main.findChild<Toolbar*>(QStringLiteral("tbrKorvane"));
-    const QStringList keys{"EXECUTIVE", "CHANGE LOGIN", "ENQUIRY", "ENQUIRY STATUS", "ENQUIRY HISTORY",
-                           "PERFORMANCE ANALYSIS", "GRAPH", "YEARLY ANALYSIS", "SALES PIPELINE", "EXIT"};
-    const QStringList tips{"Create Sales Person", "Change Login", "Enquiry", "Enquiry Status", "Enquiry History",
-                           "Performance Analysis", "Graphical Analysis", "Yearly Analysis", "Sales PipeLine",
+    const QStringList keys{"EXECUTIVE",       "CHANGE LOGIN",
+                           "ENQUIRY",         "ENQUIRY STATUS",
+                           "ENQUIRY HISTORY", "PERFORMANCE ANALYSIS",
+                           "GRAPH",           "YEARLY ANALYSIS",
+                           "SALES PIPELINE",  "EXIT"};
+    const QStringList tips{"Create Sales Person", "Change Login",    "Enquiry",
+                           "Enquiry Status",      "Enquiry History", "Performance Analysis",
+                           "Graphical Analysis",  "Yearly Analysis", "Sales PipeLine",
                            "End Programe"};
     QCOMPARE(bar->buttonCount(), 10);
     for (int i = 0; i < 10; ++i) {
@@ -246,19 +269,34 @@ void TestLogin::mainWindowMenusAndToolbar()
         QCOMPARE(bar->button(i + 1)->toolTip(), tips[i]);
     }
     const QList<QPair<QString, QString>> captions{
-        {"mnuMExecutive", "Sales Person"}, {"mnuCLogin", "Change Login"}, {"mnuEnquiry", "Enquiry"},
-        {"mnuTarget", "Target"}, {"mnuEStatus", "Enquiry Status"}, {"mnuEHistory", "Enquiry History"},
-        {"mnuAnalysis", "Analysis"}, {"mnuPerformanceAnalysis", "Performance Analysis"},
-        {"mnuGraphicalAnalysis", "Graphical Analysis"}, {"mnuGraphEWise", "Sales Person Wise"},
-        {"mnuGraphYear", "Yearly Analysis"}, {"mnuGraphSW", "Status Wise"}, {"mnuGraphEW", "Sales Person Wise"},
-        {"mnuSPipeline", "Sales PipeLine"}, {"mnuSPEWise", "Sales Person Wise"}, {"mnuSPTFirm", "Total Firm"},
-        {"mnuGraphTarget", "Target"}, {"mnuView", "&View"}, {"mnuVMExecutive", "&Sales Person"},
-        {"mnuVClient", "&Client"}, {"mnuExit", "Exit"}, {"mnuOrbel", "Orbel"}};
+        {"mnuMExecutive", "Sales Person"},
+        {"mnuCLogin", "Change Login"},
+        {"mnuEnquiry", "Enquiry"},
+        {"mnuTarget", "Target"},
+        {"mnuEStatus", "Enquiry Status"},
+        {"mnuEHistory", "Enquiry History"},
+        {"mnuAnalysis", "Analysis"},
+        {"mnuPerformanceAnalysis", "Performance Analysis"},
+        {"mnuGraphicalAnalysis", "Graphical Analysis"},
+        {"mnuGraphEWise", "Sales Person Wise"},
+        {"mnuGraphYear", "Yearly Analysis"},
+        {"mnuGraphSW", "Status Wise"},
+        {"mnuGraphEW", "Sales Person Wise"},
+        {"mnuSPipeline", "Sales PipeLine"},
+        {"mnuSPEWise", "Sales Person Wise"},
+        {"mnuSPTFirm", "Total Firm"},
+        {"mnuGraphTarget", "Target"},
+        {"mnuView", "&View"},
+        {"mnuVMExecutive", "&Sales Person"},
+        {"mnuVClient", "&Client"},
+        {"mnuExit", "Exit"},
+        {"mnuOrbel", "Orbel"}};
     for (const auto& [name, caption] : captions) {
         auto* action = main.findChild<QAction*>(name);
         QVERIFY2(action, qPrintable(name));
         // The captions carry access keys ("&Sales Person"); the text shown is the caption.
-        QCOMPARE(QString(action->text()).remove(QLatin1Char('&')), QString(caption).remove(QLatin1Char('&')));
+        QCOMPARE(QString(action->text()).remove(QLatin1Char('&')),
+                 QString(caption).remove(QLatin1Char('&')));
     }
     QVERIFY(!main.findChild<QAction*>(QStringLiteral("mnuVMExecutive"))->isEnabled());
     auto* line = main.findChild<QFrame*>(QStringLiteral("fraLine"));
@@ -284,9 +322,18 @@ void TestLogin::mainWindowOpensWindows_data()
     QTest::addColumn<QString>("toolbarKey");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("mode");
-    QTest::newRow("sales person") << "mnuMExecutive" << "EXECUTIVE" << "frmMstMarketingExecutive" << "CREATE";
-    QTest::newRow("enquiry register") << "mnuEnquiry" << "ENQUIRY" << "frmEnquiryRegister" << "";
-    QTest::newRow("enquiry status") << "mnuEStatus" << "ENQUIRY STATUS" << "frmEnquiryStatus" << "";
+    QTest::newRow("sales person") << "mnuMExecutive"
+                                  << "EXECUTIVE"
+                                  << "frmMstMarketingExecutive"
+                                  << "CREATE";
+    QTest::newRow("enquiry register") << "mnuEnquiry"
+                                      << "ENQUIRY"
+                                      << "frmEnquiryRegister"
+                                      << "";
+    QTest::newRow("enquiry status") << "mnuEStatus"
+                                    << "ENQUIRY STATUS"
+                                    << "frmEnquiryStatus"
+                                    << "";
 }
 
 void TestLogin::mainWindowOpensWindows()
@@ -303,7 +350,8 @@ void TestLogin::mainWindowOpensWindows()
         if (fromMenu)
             main.findChild<QAction*>(menuItem)->trigger();
         else
-            QVERIFY(main.findChild<Toolbar*>(QStringLiteral("tbrKorvane"))->clickButton(toolbarKey));
+            QVERIFY(
+                main.findChild<Toolbar*>(QStringLiteral("tbrKorvane"))->clickButton(toolbarKey));
         QCOMPARE(windows.shown().size(), 1);
         QWidget* opened = windows.last();
         QCOMPARE(opened->objectName(), window);

@@ -13,22 +13,23 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 namespace {
 
 // Windows not built yet: their commands are disabled.
-const QStringList NotBuiltYet{"mnuCLogin",  "mnuTarget",      "mnuEHistory", "mnuPerformanceAnalysis",
-                              "mnuGraphEWise", "mnuGraphSW",  "mnuGraphEW",  "mnuSPEWise",
-                              "mnuSPTFirm", "mnuGraphTarget", "mnuVMExecutive", "mnuVClient",
-                              "mnuOrbel"};
+const QStringList NotBuiltYet{
+    "mnuCLogin",     "mnuTarget",      "mnuEHistory",    "mnuPerformanceAnalysis",
+    "mnuGraphEWise", "mnuGraphSW",     "mnuGraphEW",     "mnuSPEWise",
+    "mnuSPTFirm",    "mnuGraphTarget", "mnuVMExecutive", "mnuVClient",
+    "mnuOrbel"};
 
 QStringList VisibleTopMenus(frmMain& main)
 {
@@ -128,15 +129,18 @@ void TestMainWindow::commandsByRole_data()
     QTest::addColumn<QStringList>("buttons");
     QTest::newRow("administrator")
         << true
-        << QStringList{"mnuMExecutive", "mnuCLogin", "mnuEnquiry", "mnuTarget", "mnuEStatus",
-                       "mnuEHistory", "mnuAnalysis", "mnuGraphicalAnalysis", "mnuView", "mnuExit",
-                       "mnuOrbel"}
-        << QStringList{"EXECUTIVE", "CHANGE LOGIN", "ENQUIRY", "ENQUIRY STATUS", "ENQUIRY HISTORY",
-                       "PERFORMANCE ANALYSIS", "GRAPH", "YEARLY ANALYSIS", "SALES PIPELINE", "EXIT"};
-    QTest::newRow("sales person")
-        << false
-        << QStringList{"mnuCLogin", "mnuEnquiry", "mnuEStatus", "mnuView", "mnuExit", "mnuOrbel"}
-        << QStringList{"CHANGE LOGIN", "ENQUIRY", "ENQUIRY STATUS", "EXIT"};
+        << QStringList{"mnuMExecutive", "mnuCLogin",   "mnuEnquiry",  "mnuTarget",
+                       "mnuEStatus",    "mnuEHistory", "mnuAnalysis", "mnuGraphicalAnalysis",
+                       "mnuView",       "mnuExit",     "mnuOrbel"}
+        << QStringList{"EXECUTIVE",       "CHANGE LOGIN",
+                       "ENQUIRY",         "ENQUIRY STATUS",
+                       "ENQUIRY HISTORY", "PERFORMANCE ANALYSIS",
+                       "GRAPH",           "YEARLY ANALYSIS",
+                       "SALES PIPELINE",  "EXIT"};
+    QTest::newRow("sales person") << false << QStringList{"mnuCLogin", "mnuEnquiry", "mnuEStatus",
+                                                          "mnuView",   "mnuExit",    "mnuOrbel"}
+                                  << QStringList{"CHANGE LOGIN", "ENQUIRY", "ENQUIRY STATUS",
+                                                 "EXIT"};
 }
 
 void TestMainWindow::commandsByRole()
@@ -206,11 +210,10 @@ void TestMainWindow::menuAndToolbarShareOneAction()
     modAdmin::CurrentRole = QStringLiteral("A");
     frmMain main;
     auto* bar = main.findChild<Toolbar*>(QStringLiteral("tbrKorvane"));
-    const QList<QPair<QString, QString>> entries{{"GRAPH", "EXE WISE"},   {"GRAPH", "TARGET"},
-                                                 {"YEARLY ANALYSIS", "YS WISE"},
-                                                 {"YEARLY ANALYSIS", "YE WISE"},
-                                                 {"SALES PIPELINE", "SPE WISE"},
-                                                 {"SALES PIPELINE", "SPT FIRM"}};
+    const QList<QPair<QString, QString>> entries{
+        {"GRAPH", "EXE WISE"},          {"GRAPH", "TARGET"},
+        {"YEARLY ANALYSIS", "YS WISE"}, {"YEARLY ANALYSIS", "YE WISE"},
+        {"SALES PIPELINE", "SPE WISE"}, {"SALES PIPELINE", "SPT FIRM"}};
     const QStringList menuItems{"mnuGraphEWise", "mnuGraphTarget", "mnuGraphSW",
                                 "mnuGraphEW",    "mnuSPEWise",     "mnuSPTFirm"};
     for (qsizetype i = 0; i < entries.size(); ++i)
@@ -242,8 +245,10 @@ void TestMainWindow::bodyShowsWhoIsLoggedIn_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("administrator") << 1 << "A" << "Asha Admin \u2014 Administrator";
-    QTest::newRow("sales person") << 2 << "U" << "Binu \u2014 Sales Person";
+    QTest::newRow("administrator") << 1 << "A"
+                                   << "Asha Admin \u2014 Administrator";
+    QTest::newRow("sales person") << 2 << "U"
+                                  << "Binu \u2014 Sales Person";
 }
 
 void TestMainWindow::bodyShowsWhoIsLoggedIn()

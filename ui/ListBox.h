@@ -103,6 +103,7 @@ public:
     int listIndex() const;
     void setListIndex(int index);
     int listCount() const { return int(m_model->entries().size()); }
+    const ListEntries& entries() const { return m_model->entries(); }
     QString list(int index) const;
 
     void setSorted(bool sorted) { m_sorted = sorted; }

@@ -134,18 +134,24 @@ void PickList::place()
     const QRect bounds = room->rect().adjusted(Margin, Margin, -Margin, -Margin);
     const int left = field.right() + Gap;
 
-    // As wide as the widest of the first entries (the ones on view) and
-    // the scroll bar, as tall as the entries, at most MostRows.
+    // As wide as the longest of the first entries and the scroll bar, as
+    // tall as the entries, at most MostRows. Only the longest text is
+    // measured: this runs on every keystroke.
     const QFontMetrics metrics(m_list->font());
     const int rows = qMax(1, m_list->listCount());
-    int widest = 0;
-    for (int i = 0; i < qMin(rows, 200); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(m_list->list(i)));
+    const ListEntries& entries = m_list->entries();
+    size_t longest = 0;
+    for (size_t i = 1; i < std::min<size_t>(entries.size(), 200); ++i)
+        if (entries.text(i).size() > entries.text(longest).size())
+            longest = i;
+    const int widest =
+        entries.empty() ? 0 : metrics.horizontalAdvance(entries.text(longest).toString());
     const int frame = 2 * m_list->frameWidth();
     const int rowHeight = qMax(metrics.height() + 2, m_list->sizeHintForRow(0));
     const int scrollBar = rows > MostRows ? m_list->verticalScrollBar()->sizeHint().width() : 0;
     const int width = qBound(LeastWidth, widest + frame + scrollBar + 12, bounds.right() - left);
-    const int height = qMin(qMin(rows, MostRows) * rowHeight + frame, bounds.bottom() - field.top());
+    const int height =
+        qMin(qMin(rows, MostRows) * rowHeight + frame, bounds.bottom() - field.top());
     m_list->setGeometry(left, field.top(), width, qMax(rowHeight + frame, height));
 }
 

@@ -1,8 +1,8 @@
 #include "ui/Window.h"
 
 #include "ui/KeyFilters.h"
-#include "ui/MsgBox.h"
 #include "ui/ListBox.h"
+#include "ui/MsgBox.h"
 #include "ui/PickList.h"
 
 #include <QAbstractButton>

@@ -5,12 +5,12 @@
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "screens/masters/ClientSave.h"
-#include "ui/TextField.h"
 #include "ui/Convert.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListBox.h"
 #include "ui/Tag.h"
+#include "ui/TextField.h"
 #include "ui/Toolbar.h"
 
 #include <QCloseEvent>

@@ -6,7 +6,6 @@
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
-#include "ui/TextField.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListBox.h"

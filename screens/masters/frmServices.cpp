@@ -6,10 +6,10 @@
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
-#include "ui/TextField.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
 #include "ui/Tag.h"
+#include "ui/TextField.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -23,7 +23,8 @@ frmLogin::frmLogin(QWidget* parent)
     // frame on the window's backdrop.
     Shape1 = make<QFrame>(this, "Shape1");
     Shape1->setFrameShape(QFrame::Box);
-    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 1px solid rgb(190, 210, 235); }"));
+    Shape1->setStyleSheet(
+        QStringLiteral("QFrame#Shape1 { border: 1px solid rgb(190, 210, 235); }"));
     const QPalette panel = [] {
         QPalette p;
         p.setColor(QPalette::Window, QColor(235, 240, 248));

@@ -88,11 +88,21 @@ const std::vector<Command>& Commands()
          Open<frmEnquiryStatus>()},
         {"mnuEHistory", nullptr, "Enquiry &History", "ENQUIRY HISTORY", Admin, Kind::Item, {}},
         {"mnuAnalysis", nullptr, "&Analysis", nullptr, Admin, Kind::Menu, {}},
-        {"mnuPerformanceAnalysis", "mnuAnalysis", "Performance Analysis", "PERFORMANCE ANALYSIS",
-         Admin, Kind::Item, {}},
+        {"mnuPerformanceAnalysis",
+         "mnuAnalysis",
+         "Performance Analysis",
+         "PERFORMANCE ANALYSIS",
+         Admin,
+         Kind::Item,
+         {}},
         {"mnuGraphicalAnalysis", nullptr, "&Graphical Analysis", nullptr, Admin, Kind::Menu, {}},
-        {"mnuGraphEWise", "mnuGraphicalAnalysis", "Sales Person Wise", "EXE WISE", Admin,
-         Kind::Item, {}},
+        {"mnuGraphEWise",
+         "mnuGraphicalAnalysis",
+         "Sales Person Wise",
+         "EXE WISE",
+         Admin,
+         Kind::Item,
+         {}},
         {"mnuGraphYear", "mnuGraphicalAnalysis", "Yearly Analysis", nullptr, Admin, Kind::Menu, {}},
         {"mnuGraphSW", "mnuGraphYear", "Status Wise", "YS WISE", Admin, Kind::Item, {}},
         {"mnuGraphEW", "mnuGraphYear", "Sales Person Wise", "YE WISE", Admin, Kind::Item, {}},
@@ -254,9 +264,9 @@ void frmMain::buildBody()
     }
     lblUser = new QLabel(body);
     lblUser->setObjectName(QStringLiteral("lblUser"));
-    lblUser->setText(name.isEmpty() ? RoleText(modAdmin::CurrentRole)
-                                    : QStringLiteral("%1 \u2014 %2")
-                                          .arg(name, RoleText(modAdmin::CurrentRole)));
+    lblUser->setText(
+        name.isEmpty() ? RoleText(modAdmin::CurrentRole)
+                       : QStringLiteral("%1 \u2014 %2").arg(name, RoleText(modAdmin::CurrentRole)));
     QFont big = lblUser->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
