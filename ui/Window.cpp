@@ -4,6 +4,7 @@
 #include "ui/ListBox.h"
 #include "ui/MsgBox.h"
 #include "ui/PickList.h"
+#include "ui/TextField.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -106,6 +108,13 @@ bool Window::refuse(const QString& message, QWidget* field)
     return false;
 }
 
+QLineEdit* Window::textField(QWidget* parent, const char* name, int maxLength)
+{
+    auto* field = Named<QLineEdit>(parent, name);
+    LimitField(field, maxLength);
+    return field;
+}
+
 void Window::paintBackdrop()
 {
     PaintBackdrop(this, m_backdrop);
@@ -159,6 +168,11 @@ QLabel* Form::row(const char* labelName, const QString& caption, QLayout* fields
 void Form::row(QWidget* field)
 {
     addField(field, m_rows++);
+}
+
+void Form::keepRowsTogether()
+{
+    m_grid->setRowStretch(m_rows, 1);
 }
 
 void Form::addField(QWidget* field, int row)

@@ -15,6 +15,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
+class QLineEdit;
 
 namespace ui {
 
@@ -73,6 +74,9 @@ protected:
     {
         return Named<T>(parent, name, std::forward<Args>(args)...);
     }
+    // A named text field of at most maxLength characters, wide enough to
+    // show them.
+    QLineEdit* textField(QWidget* parent, const char* name, int maxLength);
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -100,6 +104,9 @@ public:
     // A field without a label of its own (a second line of the one above).
     void row(QWidget* field);
     int rowCount() const { return m_rows; }
+    // The rows stay together at the top; the spare height goes below them
+    // (room for a pick-list to grow down).
+    void keepRowsTogether();
 
 private:
     void addField(QWidget* field, int row);

@@ -131,7 +131,7 @@ void frmEnquiryRegister::buildLayout()
     lblPercent = form.row("lblPercent", QStringLiteral("Per centage"), txtPercent);
     lblComments = form.row("lblComments", QStringLiteral("Comments"), txtComments);
     // Spare height below the last field, where the client list can reach.
-    form.grid()->setRowStretch(form.rowCount(), 1);
+    form.keepRowsTogether();
     form.grid()->setRowMinimumHeight(form.rowCount(), 40);
     txtType->setMinimumWidth(220);
 

@@ -10,7 +10,6 @@
 #include "ui/KeyFilters.h"
 #include "ui/ListBox.h"
 #include "ui/Tag.h"
-#include "ui/TextField.h"
 #include "ui/Toolbar.h"
 
 #include <QCloseEvent>
@@ -28,17 +27,12 @@ frmClient::frmClient(QWidget* parent)
     fraClient = make<QFrame>(this, "fraClient");
     fraClient->setFrameShape(QFrame::StyledPanel);
     ui::Form form(fraClient);
-    auto field = [this](const char* name, int maxLength) {
-        auto* f = make<QLineEdit>(fraClient, name);
-        LimitField(f, maxLength);
-        return f;
-    };
-    txtName = field("txtName", 30);
-    txtPhone = field("txtPhone", 12);
-    txtMobile = field("txtMobile", 12);
-    txtAddress = field("txtAddress", 30);
+    txtName = textField(fraClient, "txtName", 30);
+    txtPhone = textField(fraClient, "txtPhone", 12);
+    txtMobile = textField(fraClient, "txtMobile", 12);
+    txtAddress = textField(fraClient, "txtAddress", 30);
     // The city is the address's second line, without a label of its own.
-    txtCity = field("txtCity", 30);
+    txtCity = textField(fraClient, "txtCity", 30);
     txtCity->setPlaceholderText(QStringLiteral("City"));
     txtCity->setAccessibleName(QStringLiteral("City"));
     lblName = form.row("lblName", QStringLiteral("Name"), txtName);

@@ -136,19 +136,14 @@ void frmMstMarketingExecutive::buildLayout()
     fraExecutive = make<QFrame>(this, "fraExecutive");
     fraExecutive->setFrameShape(QFrame::StyledPanel);
     ui::Form form(fraExecutive, PickListRoom);
-    auto field = [this](const char* name, int maxLength) {
-        auto* f = make<QLineEdit>(fraExecutive, name);
-        LimitField(f, maxLength);
-        return f;
-    };
-    txtName = field("txtName", 30);
-    txtPost = field("txtPost", 25);
-    txtUserID = field("txtUserID", 10);
-    txtPassword = field("txtPassword", 8);
+    txtName = textField(fraExecutive, "txtName", 30);
+    txtPost = textField(fraExecutive, "txtPost", 25);
+    txtUserID = textField(fraExecutive, "txtUserID", 10);
+    txtPassword = textField(fraExecutive, "txtPassword", 8);
     SetPasswordField(txtPassword);
-    txtCPassword = field("txtCPassword", 8);
+    txtCPassword = textField(fraExecutive, "txtCPassword", 8);
     SetPasswordField(txtCPassword);
-    txtDivision = field("txtDivision", 20);
+    txtDivision = textField(fraExecutive, "txtDivision", 20);
     lblName = form.row("lblName", QStringLiteral("Name"), txtName);
     lblPost = form.row("lblPost", QStringLiteral("Post"), txtPost);
     lblUID = form.row("lblUID", QStringLiteral("User ID"), txtUserID);
@@ -157,7 +152,7 @@ void frmMstMarketingExecutive::buildLayout()
     lblDivision = form.row("lblDivision", QStringLiteral("Division"), txtDivision);
     // The rows stay together; the frame's spare height, below them, is room
     // for the lists to grow down.
-    form.grid()->setRowStretch(form.rowCount(), 1);
+    form.keepRowsTogether();
 
     // The lists share the fields' frame and stand in its free column, beside
     // their fields: they never cover a field or a button.

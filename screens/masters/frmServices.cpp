@@ -9,7 +9,6 @@
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
 #include "ui/Tag.h"
-#include "ui/TextField.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -23,8 +22,7 @@ frmServices::frmServices(QWidget* parent) : ui::Window(parent, "frmServices", QS
     fraService = make<QFrame>(this, "fraService");
     fraService->setFrameShape(QFrame::StyledPanel);
     ui::Form form(fraService);
-    txtName = make<QLineEdit>(fraService, "txtName");
-    LimitField(txtName, 20);
+    txtName = textField(fraService, "txtName", 20);
     lblName = form.row("lblName", QStringLiteral("&Name"), txtName);
 
     cmdOK = make<QPushButton>(this, "cmdOK", QStringLiteral("&OK"));
