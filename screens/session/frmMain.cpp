@@ -3,6 +3,7 @@
 #include "app/ModAdmin.h"
 #include "app/Modes.h"
 #include "data/Recordset.h"
+#include "screens/analysis/frmPerformanceAnalysis.h"
 #include "screens/enquiry/frmEnquiryRegister.h"
 #include "screens/enquiry/frmEnquiryStatus.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
@@ -88,13 +89,8 @@ const std::vector<Command>& Commands()
          Open<frmEnquiryStatus>()},
         {"mnuEHistory", nullptr, "Enquiry &History", "ENQUIRY HISTORY", Admin, Kind::Item, {}},
         {"mnuAnalysis", nullptr, "&Analysis", nullptr, Admin, Kind::Menu, {}},
-        {"mnuPerformanceAnalysis",
-         "mnuAnalysis",
-         "Performance Analysis",
-         "PERFORMANCE ANALYSIS",
-         Admin,
-         Kind::Item,
-         {}},
+        {"mnuPerformanceAnalysis", "mnuAnalysis", "Performance Analysis", "PERFORMANCE ANALYSIS",
+         Admin, Kind::Item, Open<frmPerformanceAnalysis>()},
         {"mnuGraphicalAnalysis", nullptr, "&Graphical Analysis", nullptr, Admin, Kind::Menu, {}},
         {"mnuGraphEWise",
          "mnuGraphicalAnalysis",
