@@ -130,6 +130,11 @@ void frmPerformanceAnalysis::CreateControls()
     counts.row("lblPCall", QStringLiteral("Pending"), txtPCalls);
     counts.row("lblCCalls", QStringLiteral("Completed"), txtCCalls);
     counts.row("lblDCalls", QStringLiteral("Dropped"), txtDCalls);
+    // Wide enough for the caption with a period, so that a search does not
+    // move the controls beside it.
+    fraStatistics->setMinimumWidth(fraStatistics->fontMetrics().horizontalAdvance(QStringLiteral(
+                                       "Enquiry Statistics-00/00/0000 To 00/00/0000")) +
+                                   24);
 
     grdAnalysis = make<Grid>(this, "grdAnalysis");
     grdAnalysis->setFormatString(kGridFormat);
