@@ -138,6 +138,7 @@ private Q_SLOTS:
     void analysis_data();
     void analysis();
     void rowsCarryTheirColumns();
+    void orderWithoutIndexes();
     void periodWithoutEnquiries();
     void checksInOrder_data();
     void checksInOrder();
@@ -278,6 +279,22 @@ void TestPerformanceAnalysis::rowsCarryTheirColumns()
     QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
     QCOMPARE(Column(g, 0), QStringList{"7"});
     QCOMPARE(Counts(w.get()), (QStringList{"1", "0", "1", "0"}));
+}
+
+void TestPerformanceAnalysis::orderWithoutIndexes()
+{
+    // The order is the statement's own, not that of the index the engine
+    // happens to read: without the register's date indexes the engine
+    // would return the rows by code.
+    WindowTest t;
+    Fixture(t.db);
+    t.db.db().executeNative(QStringLiteral("DROP INDEX ixRegisterExeDate"));
+    t.db.db().executeNative(QStringLiteral("DROP INDEX ixRegisterDate"));
+    std::unique_ptr<frmPerformanceAnalysis> w(Open(t));
+    Search(w.get(), "01042003", "30042003", "Anita Rao", "Closed");
+    QCOMPARE(Column(w->grdAnalysis, 0), (QStringList{"4", "9", "1", "11"}));
+    QCOMPARE(Column(w->grdAnalysis, 1),
+             (QStringList{"01/04/2003", "02/04/2003", "05/04/2003", "05/04/2003"}));
 }
 
 void TestPerformanceAnalysis::periodWithoutEnquiries()
