@@ -157,6 +157,7 @@ void RunStatusOperations(Harness& h);
 void RunRegisterOperations(Harness& h);
 void RunExecutiveOperations(Harness& h);
 void RunOpeningOperations(Harness& h);
+void RunHistoryOperations(Harness& h);
 
 #if KORVANE_BENCH_HAS_UI
 namespace windows {
@@ -183,6 +184,7 @@ inline void RunWindowOperations(Harness& h)
     RunRegisterOperations(h);
     RunStatusOperations(h);
     RunExecutiveOperations(h);
+    RunHistoryOperations(h);
     RunOpeningOperations(h);
 #if KORVANE_BENCH_HAS_UI
     windows::Messages = nullptr;
@@ -194,4 +196,5 @@ inline void RunWindowOperations(Harness& h)
 #include "bench/OpsEnquiryRegister.h"
 #include "bench/OpsEnquiryStatus.h"
 #include "bench/OpsExecutive.h"
+#include "bench/OpsHistory.h"
 #include "bench/OpsWindows.h"

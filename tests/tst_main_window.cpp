@@ -25,11 +25,10 @@
 namespace {
 
 // Windows not built yet: their commands are disabled.
-const QStringList NotBuiltYet{
-    "mnuCLogin",     "mnuTarget",      "mnuEHistory",    "mnuPerformanceAnalysis",
-    "mnuGraphEWise", "mnuGraphSW",     "mnuGraphEW",     "mnuSPEWise",
-    "mnuSPTFirm",    "mnuGraphTarget", "mnuVMExecutive", "mnuVClient",
-    "mnuOrbel"};
+const QStringList NotBuiltYet{"mnuCLogin",      "mnuTarget",  "mnuPerformanceAnalysis",
+                              "mnuGraphEWise",  "mnuGraphSW", "mnuGraphEW",
+                              "mnuSPEWise",     "mnuSPTFirm", "mnuGraphTarget",
+                              "mnuVMExecutive", "mnuVClient", "mnuOrbel"};
 
 QStringList VisibleTopMenus(frmMain& main)
 {
