@@ -286,17 +286,14 @@ void frmEnquiryHistory::FillEnquiryGrid()
     const BusyCursor busy;
     data::Recordset rs(SearchStatement(), modAdmin::DbConnection);
     if (!rs.eof()) {
-        const QChar tab = QLatin1Char('\t');
+        GridRowText row(rs);
         QStringList rows;
         for (; !rs.eof(); rs.moveNext()) {
-            QString row =
-                rs.text(Code) + tab + rs.text(Client) + tab + GridCellText(rs.text(Type)) + tab;
+            row.cell(Code).cell(Client).cell(Type);
             if (everyone)
-                row += GridCellText(rs.text(ExecutiveName)) + tab;
-            row += GridCellText(rs.text(ClientName)) + tab + rs.text(EnquiryDate) + tab +
-                   rs.text(FollowDate) + tab + GridCellText(rs.text(Status)) + tab +
-                   rs.text(Percentage);
-            rows << row;
+                row.cell(ExecutiveName);
+            row.cell(ClientName).cell(EnquiryDate).cell(FollowDate).cell(Status).cell(Percentage);
+            rows << row.take();
         }
         grdEnquiry->setRows(1);
         grdEnquiry->addItems(rows);
