@@ -158,6 +158,7 @@ void RunRegisterOperations(Harness& h);
 void RunExecutiveOperations(Harness& h);
 void RunOpeningOperations(Harness& h);
 void RunAnalysisOperations(Harness& h);
+void RunHistoryOperations(Harness& h);
 
 #if KORVANE_BENCH_HAS_UI
 namespace windows {
@@ -185,6 +186,7 @@ inline void RunWindowOperations(Harness& h)
     RunStatusOperations(h);
     RunExecutiveOperations(h);
     RunAnalysisOperations(h);
+    RunHistoryOperations(h);
     RunOpeningOperations(h);
 #if KORVANE_BENCH_HAS_UI
     windows::Messages = nullptr;
@@ -197,4 +199,5 @@ inline void RunWindowOperations(Harness& h)
 #include "bench/OpsEnquiryStatus.h"
 #include "bench/OpsExecutive.h"
 #include "bench/OpsPerformance.h"
+#include "bench/OpsHistory.h"
 #include "bench/OpsWindows.h"

@@ -66,66 +66,6 @@ QString PeriodAndOrder(const QString& column, const QDate& from, const QDate& to
            QStringLiteral(" ORDER BY ") + column;
 }
 
-// Builds the tab-separated text of grid rows from result fields with one
-// allocation per row; the dates of a list repeat, so the text of each day
-// is made once.
-class GridRowText {
-public:
-    explicit GridRowText(const data::Recordset& rs) : m_rs(rs) { m_line.reserve(kReserve); }
-
-    // The field as the next cell.
-    GridRowText& cell(int index)
-    {
-        if (m_cells > 0)
-            m_line += QLatin1Char('\t');
-        ++m_cells;
-        return append(index);
-    }
-    // The field added to the current cell.
-    GridRowText& append(int index)
-    {
-        const QVariant value = m_rs.field(index);
-        switch (value.typeId()) {
-        case QMetaType::QString:
-            appendText(value.toString());
-            break;
-        case QMetaType::QDate: {
-            const qint64 day = value.toDate().toJulianDay();
-            auto it = m_dates.constFind(day);
-            if (it == m_dates.constEnd())
-                it = m_dates.insert(day, data::FieldText(value));
-            m_line += *it;
-            break;
-        }
-        default:
-            m_line += data::FieldText(value);
-        }
-        return *this;
-    }
-    GridRowText& append(QLatin1Char c)
-    {
-        m_line += c;
-        return *this;
-    }
-    QString take()
-    {
-        QString row = std::move(m_line);
-        m_line = QString();
-        m_line.reserve(kReserve);
-        m_cells = 0;
-        return row;
-    }
-
-private:
-    static constexpr qsizetype kReserve = 160;
-    void appendText(const QString& text) { m_line += GridCellText(text); }
-
-    const data::Recordset& m_rs;
-    QString m_line;
-    int m_cells = 0;
-    QHash<qint64, QString> m_dates;
-};
-
 // Position of a result column by name; the queries differ in their order.
 int column(const data::Recordset& rs, const QString& name)
 {

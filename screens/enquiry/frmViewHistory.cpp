@@ -177,15 +177,28 @@ void frmViewHistory::Form_Load()
 
 void frmViewHistory::LoadEnquiry(qint32 code, qint32 client)
 {
+    FillEnquiry(QStringLiteral("SELECT CL.*,enqDate,enqFollowDate,enqDate,enqAction,enqAmount,"
+                               "enqPercentage,enqRequirment FROM ") +
+                    QStringLiteral(" mstClient CL,trnEnquiryRegister ER WHERE enqCode=") +
+                    QString::number(code) + QStringLiteral(" AND enqCltCode=cltCode ") +
+                    QStringLiteral(" AND enqCltCode=") + QString::number(client),
+                code, true);
+}
+
+void frmViewHistory::LoadEnquiryFrom(const QString& detailsStatement, qint32 code)
+{
+    FillEnquiry(detailsStatement, code, false);
+}
+
+void frmViewHistory::SetViewOnly()
+{
+    cmdOK->setEnabled(false);
+}
+
+void frmViewHistory::FillEnquiry(const QString& detailsStatement, qint32 code, bool withAmount)
+{
     ensureLoaded();
-    const QString codeText = QString::number(code);
-    data::Recordset rs(
-        QStringLiteral("SELECT CL.*,enqDate,enqFollowDate,enqDate,enqAction,enqAmount,"
-                       "enqPercentage,enqRequirment FROM ") +
-            QStringLiteral(" mstClient CL,trnEnquiryRegister ER WHERE enqCode=") + codeText +
-            QStringLiteral(" AND enqCltCode=cltCode ") + QStringLiteral(" AND enqCltCode=") +
-            QString::number(client),
-        modAdmin::DbConnection);
+    data::Recordset rs(detailsStatement, modAdmin::DbConnection);
     grdView->setColWidth(0, 0);
     if (!rs.eof()) {
         txtClient->setText(rs.text(QStringLiteral("cltName")));
@@ -198,10 +211,12 @@ void frmViewHistory::LoadEnquiry(qint32 code, qint32 client)
         txtReq->setText(rs.text(QStringLiteral("enqRequirment")));
         mskODate->setText(MaskedDateText(rs.field(QStringLiteral("enqDate")).toDate()));
         mskFDate->setText(MaskedDateText(rs.field(QStringLiteral("enqFollowDate")).toDate()));
-        txtAmount->setText(rs.text(QStringLiteral("enqAmount")));
+        if (withAmount)
+            txtAmount->setText(rs.text(QStringLiteral("enqAmount")));
     }
     rs.close();
 
+    const QString codeText = QString::number(code);
     data::Recordset st(QStringLiteral("SELECT * FROM trnEnquiryStatus WHERE enqCode=") + codeText,
                        modAdmin::DbConnection);
     if (!st.eof()) {
@@ -265,6 +280,9 @@ bool frmViewHistory::ValidateFollowUp()
 
 void frmViewHistory::cmdOK_Click()
 {
+    // A disabled OK (viewing only) saves by no path.
+    if (!cmdOK->isEnabled())
+        return;
     if (!ValidateFollowUp())
         return;
     FollowUpInput in;

@@ -13,8 +13,8 @@ class QRadioButton;
 // "View History": one enquiry with its client, its registered details and
 // every status record it has had, and the next follow-up to record. The
 // status list has it load the enquiry (LoadEnquiry); the history search
-// fills the controls itself (grdView's tag holds the enquiry's code) and
-// disables cmdOK for viewing only. Either then shows it modally.
+// loads it with its own statement (LoadEnquiryFrom) and makes it view-only.
+// Either then shows it modally.
 class frmViewHistory : public ui::Window {
     Q_OBJECT
 public:
@@ -26,6 +26,15 @@ public:
     // percentage of the last one listed. A database failure is thrown
     // (data::Error) for the caller's error report.
     void LoadEnquiry(qint32 code, qint32 client);
+
+    // The same filling with the caller's statement of the client's and the
+    // enquiry's details (cltName ... enqRequirment, one row); the amount is
+    // left as it is. The status records are those of code.
+    void LoadEnquiryFrom(const QString& detailsStatement, qint32 code);
+
+    // For viewing only: cmdOK is disabled, and neither Enter nor the OK
+    // slot saves while it is.
+    void SetViewOnly();
 
     // The enquiry's details; shown only, never saved.
     QGroupBox* fra1 = nullptr;
@@ -59,6 +68,9 @@ protected:
     void Form_Load() override;
 
 private:
+    // Fills the details from the statement (the amount too, when asked) and
+    // the grid from the enquiry's status records.
+    void FillEnquiry(const QString& detailsStatement, qint32 code, bool withAmount);
     bool ValidateFollowUp();
     QString SelectedStatus() const;
     void CreateControls();

@@ -4,6 +4,7 @@
 #include "app/Modes.h"
 #include "data/Recordset.h"
 #include "screens/analysis/frmPerformanceAnalysis.h"
+#include "screens/enquiry/frmEnquiryHistory.h"
 #include "screens/enquiry/frmEnquiryRegister.h"
 #include "screens/enquiry/frmEnquiryStatus.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
@@ -87,7 +88,8 @@ const std::vector<Command>& Commands()
         {"mnuTarget", nullptr, "&Target", nullptr, Admin, Kind::Item, {}},
         {"mnuEStatus", nullptr, "Enquiry Stat&us", "ENQUIRY STATUS", All, Kind::Item,
          Open<frmEnquiryStatus>()},
-        {"mnuEHistory", nullptr, "Enquiry &History", "ENQUIRY HISTORY", Admin, Kind::Item, {}},
+        {"mnuEHistory", nullptr, "Enquiry &History", "ENQUIRY HISTORY", Admin, Kind::Item,
+         Open<frmEnquiryHistory>()},
         {"mnuAnalysis", nullptr, "&Analysis", nullptr, Admin, Kind::Menu, {}},
         {"mnuPerformanceAnalysis", "mnuAnalysis", "Performance Analysis", "PERFORMANCE ANALYSIS",
          Admin, Kind::Item, Open<frmPerformanceAnalysis>()},
