@@ -7,6 +7,8 @@
 #include "bench/WindowOps.h"
 
 #if KORVANE_BENCH_HAS_UI && __has_include("screens/session/frmMain.h")
+#include "screens/analysis/frmPerformanceAnalysis.h"
+#include "screens/enquiry/frmEnquiryHistory.h"
 #include "screens/enquiry/frmEnquiryRegister.h"
 #include "screens/enquiry/frmEnquiryStatus.h"
 #include "screens/enquiry/frmViewHistory.h"
@@ -54,6 +56,8 @@ inline void RunOpeningOperations(Harness& h)
     TimeOpening<frmEnquiryRegister>(h, QStringLiteral("enquiry register"));
     TimeOpening<frmEnquiryStatus>(h, QStringLiteral("enquiry status list"));
     TimeOpening<frmViewHistory>(h, QStringLiteral("follow-up window (empty)"));
+    TimeOpening<frmEnquiryHistory>(h, QStringLiteral("enquiry history"));
+    TimeOpening<frmPerformanceAnalysis>(h, QStringLiteral("performance analysis"));
     TimeOpening<frmMstMarketingExecutive>(
         h, QStringLiteral("sales person window"),
         [](frmMstMarketingExecutive* f) { f->strFormMode = QStringLiteral("CREATE"); });
