@@ -1,9 +1,10 @@
 #include "ui/GridExport.h"
 
+#include "data/Error.h"
 #include "ui/BusyCursor.h"
+#include "ui/ErrorReport.h"
 #include "ui/Grid.h"
 #include "ui/Modal.h"
-#include "ui/MsgBox.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -217,20 +218,18 @@ bool ExportCsv(const Grid& grid, const QString& path, QString* error)
 
 void ExportCsvAsked(Grid& grid)
 {
-    const QString path = AskFileName(&grid, SuggestedName(grid));
-    if (path.isEmpty())
-        return;
-    QString error;
-    bool written = false;
-    {
-        const BusyCursor busy;
-        written = ExportCsv(grid, path, &error);
-    }
-    if (!written) {
-        MsgBox::information(&grid, error);
-        return;
-    }
-    LastFolder() = QFileInfo(path).absolutePath();
+    ErrorReport(&grid, [&grid] {
+        const QString path = AskFileName(&grid, SuggestedName(grid));
+        if (path.isEmpty())
+            return;
+        QString error;
+        {
+            const BusyCursor busy; // normal again before the report is shown
+            if (!ExportCsv(grid, path, &error))
+                throw data::Error(error);
+        }
+        LastFolder() = QFileInfo(path).absolutePath();
+    });
 }
 
 void setTestFileNameAsker(FileNameAsker asker)

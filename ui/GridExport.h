@@ -43,7 +43,7 @@ QString CsvText(const Grid& grid);
 bool ExportCsv(const Grid& grid, const QString& path, QString* error = nullptr);
 
 // Asks the file name and exports to it; cancelling does nothing, a failure
-// is shown as an information message.
+// is shown by the error report (an information message).
 void ExportCsvAsked(Grid& grid);
 
 // Asks for the name of the file to save; an empty answer means cancelled.
