@@ -1,5 +1,7 @@
 #include "ui/Grid.h"
 
+#include "ui/GridExport.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -221,6 +223,8 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this))
     // A new grid has the heading row and one empty row.
     setCols(2);
     setRows(2);
+    // Copy and export to CSV from the context menu; copy also by its keys.
+    GridExport::AddActions(*this);
 }
 
 int Grid::widthForHeading(const QString& heading) const
@@ -564,6 +568,12 @@ void Grid::keyPressEvent(QKeyEvent* event)
         // Taken here, so that a dialog's default button does not act on it too.
         event->accept();
         emit rowChosen();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        // The whole selected rows, not only the current cell as the table view would.
+        event->accept();
+        GridExport::CopySelection(*this);
         return;
     }
     QTableView::keyPressEvent(event);

@@ -52,6 +52,9 @@ private:
 // room; when it is narrower, the columns keep their widths and the grid
 // scrolls. A column whose values are all numbers is widened to its longest
 // value. Columns can still be resized by hand.
+//
+// The context menu copies the selected rows (also the copy keys) and
+// exports all rows to a CSV file, both as shown (see GridExport).
 class Grid : public QTableView {
     Q_OBJECT
 public:
