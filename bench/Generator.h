@@ -45,6 +45,17 @@ struct GeneratorOptions {
         o.years = 2;
         return o;
     }
+
+    // The office's history grown by a factor: that many times the clients
+    // and enquiries (so the status records too) over the same sales persons,
+    // spread over that many times the years, so that a year holds about as
+    // many enquiries as before.
+    void scale(int factor)
+    {
+        clients *= factor;
+        enquiries *= factor;
+        years *= factor;
+    }
 };
 
 struct GeneratorResult {

@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
@@ -115,6 +116,14 @@ inline void Harness::prepareDatabase()
         m_out.flush();
         m_result.generation = m_o.generate(m_path, g);
         m_result.generated = true;
+        // The generator's pages are written to the disk now: otherwise the
+        // first saves timed would wait for them at their commit, more the
+        // larger the file.
+        {
+            QFile file(m_path);
+            if (file.open(QIODevice::ReadWrite))
+                ::fsync(file.handle());
+        }
         const GeneratorResult& r = m_result.generation;
         m_out << QStringLiteral(
                      "generated in %1 s: %2 executives, %3 clients, %4 services/segments, "

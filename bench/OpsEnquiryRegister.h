@@ -19,9 +19,12 @@ namespace reg {
 
 // Types the first letters of each text into the field, a keystroke at a
 // time, each keystroke timed until the window is painted; the first letter
-// (the longest list) and the following ones are kept apart.
+// (the longest list) and the following ones are kept apart. The baseline of
+// a keystroke is the statement rawSource gives for the text typed so far.
 inline void TimeKeystrokes(Harness& h, QLineEdit* field, ListBox* list, const QStringList& texts,
-                           int letters, const QByteArray& rawSource, Line& first, Line& next)
+                           int letters,
+                           const std::function<QByteArray(const QString& typed)>& rawSource,
+                           Line& first, Line& next)
 {
     // One untimed pass first: the program's first keystrokes after start-up
     // read the table into the page cache, which the baseline, run after
@@ -42,7 +45,8 @@ inline void TimeKeystrokes(Harness& h, QLineEdit* field, ListBox* list, const QS
         for (qsizetype i = 0; i < typed.size(); ++i) {
             Line& l = i == 0 ? first : next;
             windows::TimeAction(l, [&] { windows::Type(field, typed[i]); });
-            l.raw.add(timeOnce([&] { RawRead(h.handle(), rawSource); }));
+            const QByteArray raw = rawSource(typed.left(i + 1));
+            l.raw.add(timeOnce([&] { RawRead(h.handle(), raw); }));
         }
         if (!list->isShown() || list->listCount() == 0)
             first.failure = QStringLiteral("no pick-list after typing '%1'").arg(typed);
@@ -84,12 +88,25 @@ inline void RunRegisterOperations(Harness& h)
         const QStringList names = reg::Spread(
             LayerColumn(QStringLiteral("SELECT cltName FROM mstClient ORDER BY cltName")),
             h.runs());
-        reg::TimeKeystrokes(h, txtClient, lstClient, names, 6,
-                            "SELECT cltCode,cltName FROM mstClient ", first, next);
+        // The list shows what a seek in the name index and one screenful of
+        // rows give: that is the baseline.
+        reg::TimeKeystrokes(
+            h, txtClient, lstClient, names, 6,
+            [](const QString& typed) {
+                QString quoted = typed.trimmed();
+                quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+                return ("SELECT cltCode,cltName FROM mstClient WHERE cltName >= '" + quoted +
+                        "' ORDER BY cltName LIMIT 12")
+                    .toUtf8();
+            },
+            first, next);
         // The longest list: the first letter of the first name.
         txtClient->setText(names.value(0).left(1));
         Settle();
-        first.note = QStringLiteral("list of up to %1 entries").arg(lstClient->listCount());
+        const int read = lstClient->loadedCount();
+        first.note = QStringLiteral("list of up to %1 entries, %2 read at the keystroke")
+                         .arg(lstClient->listCount())
+                         .arg(read);
         h.report(std::move(first));
         h.report(std::move(next));
         txtClient->setText(QString());
@@ -105,9 +122,12 @@ inline void RunRegisterOperations(Harness& h)
             reg::Spread(LayerColumn(QStringLiteral(
                             "SELECT distinct(enqType) FROM trnEnquiryRegister ORDER BY enqType")),
                         h.runs());
-        reg::TimeKeystrokes(h, txtType, lstType, types, 4,
-                            "SELECT distinct(enqType) as type FROM trnEnquiryRegister", first,
-                            next);
+        reg::TimeKeystrokes(
+            h, txtType, lstType, types, 4,
+            [](const QString&) {
+                return QByteArray("SELECT distinct(enqType) as type FROM trnEnquiryRegister");
+            },
+            first, next);
         first.note =
             QStringLiteral("%1 types")
                 .arg(LayerScalar(QStringLiteral(

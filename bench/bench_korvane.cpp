@@ -3,7 +3,7 @@
 //
 //   bench_korvane [--small] [--runs N] [--seed N] [--db FILE] [--reuse]
 //                 [--clients N] [--enquiries N] [--sales-persons N]
-//                 [--program-folder DIR]
+//                 [--scale N] [--program-folder DIR]
 #include "bench/Harness.h"
 
 #include <QApplication>
@@ -97,6 +97,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption persons(QStringLiteral("sales-persons"),
                                      QStringLiteral("Number of sales persons."),
                                      QStringLiteral("n"));
+    const QCommandLineOption scale(
+        QStringLiteral("scale"),
+        QStringLiteral("Times the clients, enquiries and years (default 1)."), QStringLiteral("n"),
+        QStringLiteral("1"));
     // Used by the benchmark itself to run the generator in a child process.
     QCommandLineOption generateOnly(QStringLiteral("generate-only"), QStringLiteral("Internal."),
                                     QStringLiteral("file"));
@@ -107,8 +111,8 @@ int main(int argc, char* argv[])
     QCommandLineOption lastDay(QStringLiteral("last-day"), QStringLiteral("Internal."),
                                QStringLiteral("date"));
     lastDay.setFlags(QCommandLineOption::HiddenFromHelp);
-    p.addOptions({small, runs, seed, db, reuse, clients, enquiries, persons, folder, generateOnly,
-                  years, lastDay});
+    p.addOptions({small, runs, seed, db, reuse, clients, enquiries, persons, scale, folder,
+                  generateOnly, years, lastDay});
     p.process(app);
 
     bench::HarnessOptions o;
@@ -126,6 +130,9 @@ int main(int argc, char* argv[])
         o.generator.enquiries = qMax(1, p.value(enquiries).toInt());
     if (p.isSet(persons))
         o.generator.salesPersons = qBound(1, p.value(persons).toInt(), 32000);
+    // The child generator gets the scaled sizes and no factor.
+    if (p.isSet(scale) && !p.isSet(generateOnly))
+        o.generator.scale(qBound(1, p.value(scale).toInt(), 1000));
     if (p.isSet(years))
         o.generator.years = qMax(1, p.value(years).toInt());
     if (p.isSet(lastDay))

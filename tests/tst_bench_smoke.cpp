@@ -49,6 +49,7 @@ private slots:
     void generatorIsReproducible();
     void harnessRunsEveryOperation();
     void programRuns();
+    void programScalesTheHistory();
 };
 
 void tst_bench_smoke::generatorWritesSoundData()
@@ -213,6 +214,29 @@ void tst_bench_smoke::programRuns()
     QVERIFY(output.contains(QStringLiteral("open database")));
     QVERIFY(output.contains(QStringLiteral("NextNumber trnEnquiryRegister.enqCode")));
     QVERIFY(output.contains(QStringLiteral("peak memory")));
+}
+
+// --scale: that many times the clients and enquiries over that many times
+// the years, the same sales persons, generated once at the scaled size.
+void tst_bench_smoke::programScalesTheHistory()
+{
+    const QString program = QStringLiteral(KORVANE_TEST_DIR "/../bench/bench_korvane");
+    if (!QFileInfo::exists(program))
+        QSKIP("bench_korvane is not built");
+    QProcess p;
+    p.start(program, {QStringLiteral("--small"), QStringLiteral("--scale"), QStringLiteral("3"),
+                      QStringLiteral("--runs"), QStringLiteral("1")});
+    QVERIFY(p.waitForFinished(180000));
+    const QString output = QString::fromLocal8Bit(p.readAllStandardOutput());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+             qPrintable(output + QString::fromLocal8Bit(p.readAllStandardError())));
+    QVERIFY2(output.contains(QStringLiteral(
+                 "generating 8 sales persons, 900 clients, 6000 enquiries over 6 years")),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("9 executives, 900 clients")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("6000 enquiries, ")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("2020-01-01 to 2025-12-31")), qPrintable(output));
+    QVERIFY(!output.contains(QStringLiteral("FAILED")));
 }
 
 QTEST_MAIN(tst_bench_smoke)

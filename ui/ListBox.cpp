@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <memory>
 
 void ListEntries::reserve(size_t entries, qsizetype characters)
 {
@@ -48,6 +49,36 @@ void ListEntries::clear()
     m_chars.resize(0); // unlike clear(), keeps the buffer
 }
 
+namespace {
+// Entries read at a time when the view scrolls to the end of those read.
+constexpr int FetchBatch = 64;
+} // namespace
+
+std::vector<size_t> SortedOrder(const ListEntries& entries)
+{
+    const size_t n = entries.size();
+    // Keys sorted with their entry numbers beside them: the sort reads one
+    // contiguous array instead of jumping through the entries.
+    struct Keyed {
+        ListSortKey key;
+        size_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(n);
+    for (size_t k = 0; k < n; ++k)
+        keyed.push_back({ListSortKey(entries.text(k)), k});
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        int r = a.key.compare(b.key);
+        if (r == 0)
+            r = CompareListText(entries.text(a.index), entries.text(b.index));
+        return r != 0 ? r < 0 : a.index < b.index;
+    });
+    std::vector<size_t> order(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = keyed[k].index;
+    return order;
+}
+
 int ListBoxModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_entries.size());
@@ -62,6 +93,70 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const
     if (role == Qt::UserRole)
         return m_entries.data(size_t(index.row()));
     return {};
+}
+
+bool ListBoxModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_source;
+}
+
+void ListBoxModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid())
+        readBatch(FetchBatch);
+}
+
+void ListBoxModel::readUpTo(int index)
+{
+    while (m_source && int(m_entries.size()) <= index)
+        readBatch(qMax(FetchBatch, index + 1 - int(m_entries.size())));
+}
+
+void ListBoxModel::readAll()
+{
+    while (m_source)
+        readBatch(4096);
+}
+
+void ListBoxModel::readBatch(int count)
+{
+    if (!m_source)
+        return;
+    ListEntries batch;
+    bool more = m_source(batch, count);
+    bool inOrder = true;
+    if (m_sorted && !batch.empty()) {
+        if (!m_entries.empty())
+            inOrder = CompareListText(m_entries.text(m_entries.size() - 1), batch.text(0)) <= 0;
+        for (size_t k = 1; inOrder && k < batch.size(); ++k)
+            inOrder = CompareListText(batch.text(k - 1), batch.text(k)) <= 0;
+    }
+    if (!inOrder) {
+        // Out of text order: everything, read and sorted as one batch.
+        while (more)
+            more = m_source(batch, 4096);
+        ListEntries all;
+        all.reserve(m_entries.size() + batch.size(), m_entries.characters() + batch.characters());
+        for (size_t k = 0; k < m_entries.size(); ++k)
+            all.add(m_entries.text(k), m_entries.data(k));
+        for (size_t k = 0; k < batch.size(); ++k)
+            all.add(batch.text(k), batch.data(k));
+        all.reorder(SortedOrder(all));
+        beginResetModel();
+        m_entries = std::move(all);
+        m_source = {};
+        endResetModel();
+        return;
+    }
+    if (!more)
+        m_source = {};
+    if (batch.empty())
+        return;
+    const int first = int(m_entries.size());
+    beginInsertRows({}, first, first + int(batch.size()) - 1);
+    for (size_t k = 0; k < batch.size(); ++k)
+        m_entries.add(batch.text(k), batch.data(k));
+    endInsertRows();
 }
 
 void ListBoxModel::insert(int at, QStringView text, qint32 data)
@@ -80,6 +175,7 @@ void ListBoxModel::remove(int at)
 
 void ListBoxModel::clear()
 {
+    m_source = {};
     if (m_entries.empty())
         return;
     beginResetModel();
@@ -89,8 +185,15 @@ void ListBoxModel::clear()
 
 void ListBoxModel::reset(ListEntries entries)
 {
+    reset(std::move(entries), {}, false);
+}
+
+void ListBoxModel::reset(ListEntries entries, ListSource source, bool sorted)
+{
     beginResetModel();
     m_entries = std::move(entries);
+    m_source = std::move(source);
+    m_sorted = sorted;
     endResetModel();
 }
 
@@ -99,6 +202,7 @@ ListEntries ListBoxModel::take()
     beginResetModel();
     ListEntries taken = std::move(m_entries);
     m_entries = ListEntries();
+    m_source = {};
     endResetModel();
     taken.clear();
     return taken;
@@ -133,16 +237,22 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new ListBoxModel(
 
 int ListBox::sortedPlace(const QString& text) const
 {
-    const ListEntries& entries = m_model->entries();
-    size_t lo = 0, hi = entries.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        if (CompareListText(entries.text(mid), text) <= 0)
-            lo = mid + 1;
-        else
-            hi = mid;
+    // Among the entries read so far; at their end, more are read until one
+    // sorts after the text or none are left.
+    for (;;) {
+        const ListEntries& entries = m_model->entries();
+        size_t lo = 0, hi = entries.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (CompareListText(entries.text(mid), text) <= 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo < entries.size() || m_model->complete())
+            return int(lo);
+        m_model->readUpTo(int(entries.size()));
     }
-    return int(lo);
 }
 
 void ListBox::selectQuietly(int index)
@@ -159,8 +269,10 @@ void ListBox::selectQuietly(int index)
 void ListBox::addItem(const QString& text, int index)
 {
     const QScopedValueRollback quiet(m_quiet, true);
+    if (index > loadedCount())
+        m_model->readUpTo(index - 1);
     int at = index;
-    if (at < 0 || at > listCount())
+    if (at < 0 || at > loadedCount())
         at = (m_sorted && index < 0) ? sortedPlace(text) : listCount();
     m_model->insert(at, text, 0);
     m_newIndex = at;
@@ -172,6 +284,7 @@ void ListBox::addItems(ListEntries entries)
     if (entries.empty())
         return;
     const QScopedValueRollback quiet(m_quiet, true);
+    m_model->readAll();
     const ListEntries& old = m_model->entries();
     const size_t n = entries.size();
 
@@ -186,26 +299,8 @@ void ListBox::addItems(ListEntries entries)
     for (size_t k = 1; m_sorted && inOrder && k < n; ++k)
         inOrder = CompareListText(entries.text(k - 1), entries.text(k)) <= 0;
     const bool sort = m_sorted && !inOrder;
-    if (sort) {
-        // Keys sorted with their entry numbers beside them: the sort reads
-        // one contiguous array instead of jumping through the entries.
-        struct Keyed {
-            ListSortKey key;
-            size_t index;
-        };
-        std::vector<Keyed> keyed;
-        keyed.reserve(n);
-        for (size_t k = 0; k < n; ++k)
-            keyed.push_back({ListSortKey(entries.text(k)), k});
-        std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-            int r = a.key.compare(b.key);
-            if (r == 0)
-                r = CompareListText(entries.text(a.index), entries.text(b.index));
-            return r != 0 ? r < 0 : a.index < b.index;
-        });
-        for (size_t k = 0; k < n; ++k)
-            order[k] = keyed[k].index;
-    }
+    if (sort)
+        order = SortedOrder(entries);
 
     if (old.empty()) {
         // Only the new entries: put in order where they are.
@@ -250,6 +345,39 @@ void ListBox::addItems(ListEntries entries)
     selectQuietly(newSelected);
 }
 
+void ListBox::setEntries(ListEntries first, ListSource rest)
+{
+    const QScopedValueRollback quiet(m_quiet, true);
+    // The first entries are given to the model as its first batch, so that
+    // a sorted list checks their order like that of every later one.
+    const int given = int(first.size());
+    auto pending = std::make_shared<ListEntries>(std::move(first));
+    ListSource source = [pending, rest = std::move(rest)](ListEntries& into, int count) {
+        if (pending->empty())
+            return rest ? rest(into, count) : false;
+        for (size_t k = 0; k < pending->size(); ++k)
+            into.add(pending->text(k), pending->data(k));
+        pending->clear();
+        return bool(rest);
+    };
+    m_model->reset({}, std::move(source), m_sorted);
+    m_model->readUpTo(given - 1);
+    m_newIndex = loadedCount() - 1;
+    selectQuietly(-1);
+}
+
+int ListBox::listCount() const
+{
+    m_model->readAll();
+    return int(m_model->entries().size());
+}
+
+const ListEntries& ListBox::entries() const
+{
+    m_model->readAll();
+    return m_model->entries();
+}
+
 void ListBox::addItems(const std::vector<ListEntry>& entries)
 {
     ListEntries batch;
@@ -272,7 +400,8 @@ void ListBox::addItems(const QStringList& texts)
 
 void ListBox::removeItem(int index)
 {
-    if (index < 0 || index >= listCount())
+    m_model->readUpTo(index);
+    if (index < 0 || index >= loadedCount())
         return;
     const QScopedValueRollback quiet(m_quiet, true);
     m_model->remove(index);
@@ -298,14 +427,16 @@ ListEntries ListBox::takeEntries()
 
 qint32 ListBox::itemData(int index) const
 {
-    if (index < 0 || index >= listCount())
+    m_model->readUpTo(index);
+    if (index < 0 || index >= loadedCount())
         return 0;
     return m_model->entries().data(size_t(index));
 }
 
 void ListBox::setItemData(int index, qint32 value)
 {
-    if (index >= 0 && index < listCount())
+    m_model->readUpTo(index);
+    if (index >= 0 && index < loadedCount())
         m_model->setData(index, value);
 }
 
@@ -317,7 +448,8 @@ int ListBox::listIndex() const
 
 void ListBox::setListIndex(int index)
 {
-    if (index < -1 || index >= listCount())
+    m_model->readUpTo(index);
+    if (index < -1 || index >= loadedCount())
         return;
     if (index < 0) {
         selectionModel()->clear();
@@ -330,7 +462,8 @@ void ListBox::setListIndex(int index)
 
 QString ListBox::list(int index) const
 {
-    if (index < 0 || index >= listCount())
+    m_model->readUpTo(index);
+    if (index < 0 || index >= loadedCount())
         return {};
     return m_model->entries().text(size_t(index)).toString();
 }

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // One entry of a list box: its text and a 32-bit item data.
@@ -49,7 +50,14 @@ private:
     std::vector<Slot> m_slots;
 };
 
-// The entries of a ListBox as a model for its view.
+// The rest of a long list, read as it is needed: appends up to count
+// entries in list order; returns false once nothing is left to read.
+using ListSource = std::function<bool(ListEntries& into, int count)>;
+
+// The entries of a ListBox as a model for its view. A list filled from a
+// source holds the entries read so far; the view asks for more as it
+// scrolls to the end of them (canFetchMore/fetchMore), and a caller that
+// needs an entry further on or the whole count reads up to it.
 class ListBoxModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -57,8 +65,19 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     const ListEntries& entries() const { return m_entries; }
+    // Reads from the source until the list holds more than index entries
+    // or the source is exhausted.
+    void readUpTo(int index);
+    void readAll();
+    bool complete() const { return !m_source; }
+    // The entries read so far come first; the source gives the rest. A
+    // sorted list checks each batch: entries out of text order are all read
+    // and sorted as a whole, as addItems sorts them.
+    void reset(ListEntries entries, ListSource source, bool sorted);
     void insert(int at, QStringView text, qint32 data);
     void remove(int at);
     void clear();
@@ -69,8 +88,15 @@ public:
     void setData(int at, qint32 value);
 
 private:
+    void readBatch(int count);
+
     ListEntries m_entries;
+    ListSource m_source;
+    bool m_sorted = false;
 };
+
+// Entry numbers of the entries in text order; equal texts keep their order.
+std::vector<size_t> SortedOrder(const ListEntries& entries);
 
 // List box: the item operations of ComboBox plus sorting, shown/hidden,
 // click, double-click and batch filling. A sorted list puts an entry added
@@ -87,6 +113,13 @@ public:
     void addItems(ListEntries entries);
     void addItems(const std::vector<ListEntry>& entries);
     void addItems(const QStringList& texts);
+    // Fills an empty list with the first entries and a source for the rest,
+    // read as they scroll into view or are asked for (list(i), listCount()).
+    // The source must give them in the list's order.
+    void setEntries(ListEntries first, ListSource rest);
+    // Entries read so far; complete() when the source has given them all.
+    int loadedCount() const { return int(m_model->entries().size()); }
+    bool isComplete() const { return m_model->complete(); }
     int newIndex() const { return m_newIndex; }
     void removeItem(int index);
     void clear();
@@ -102,8 +135,10 @@ public:
     // Selected index, -1 for none; setting it fires click() when it changes.
     int listIndex() const;
     void setListIndex(int index);
-    int listCount() const { return int(m_model->entries().size()); }
-    const ListEntries& entries() const { return m_model->entries(); }
+    // The whole count: a list filled from a source reads it all.
+    int listCount() const;
+    const ListEntries& entries() const;
+    const ListEntries& loadedEntries() const { return m_model->entries(); }
     QString list(int index) const;
 
     void setSorted(bool sorted) { m_sorted = sorted; }

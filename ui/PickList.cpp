@@ -1,7 +1,9 @@
 #include "ui/PickList.h"
 
 #include "data/DbError.h"
+#include "data/IndexPages.h"
 #include "data/Recordset.h"
+#include "data/SqlDialect.h"
 #include "ui/Convert.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
@@ -11,10 +13,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
 const QString SuppressMarker = QStringLiteral("EXIT");
+
+// Rows read at a keystroke: a screenful of the list and some to scroll.
+constexpr int FirstPage = 32;
 
 int ColumnIndex(const data::Recordset& rs, const QString& name)
 {
@@ -37,6 +44,8 @@ PickList::PickList(QLineEdit* field, ListBox* list, data::Connection& db, Config
     if (list && list->parentWidget())
         list->parentWidget()->installEventFilter(this);
 }
+
+PickList::~PickList() = default;
 
 void PickList::refresh()
 {
@@ -73,6 +82,9 @@ void PickList::fill()
             showNewEntryOnly();
         return;
     }
+
+    if (fillByPages(trimmed))
+        return;
 
     // Read forward once: find moves to the first match, the entries are the
     // rows from there on; nothing before the match is kept.
@@ -115,6 +127,72 @@ void PickList::fill()
     showList();
 }
 
+bool PickList::fillByPages(const QString& trimmed)
+{
+    const Config& c = m_config;
+    // The index decides the first match only for a prefix of plain
+    // characters: there its order and the match agree letter for letter.
+    const bool plain = std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar ch) {
+        return ch.unicode() >= 0x20 && ch.unicode() < 0x7f && ch != QLatin1Char('*') &&
+               ch != QLatin1Char('?');
+    });
+    if (!plain)
+        return false;
+    if (!m_pages)
+        m_pages = std::make_unique<data::IndexPages>(*m_db, c.sourceQuery, c.matchColumn);
+    if (!m_pages->isValid())
+        return false;
+
+    // The first row at or after the typed text is the first match, if any.
+    // Each filling reads with its own position.
+    const auto pages = std::make_shared<data::IndexPages>(*m_pages);
+    pages->seek(trimmed);
+    const QString display = c.displayColumn, code = c.dataColumn, match = c.matchColumn;
+    QString firstText;
+    auto readInto = [pages, display, code](ListEntries& into, int count) {
+        pages->next(count, [&](const data::Recordset& rs) {
+            into.add(rs.text(display), code.isEmpty() ? 0 : ui::ToLong(rs.field(code)));
+        });
+        return !pages->atEnd();
+    };
+    ListEntries first;
+    const bool more = readInto(first, FirstPage);
+    if (!first.empty() && match.compare(display, Qt::CaseInsensitive) == 0) {
+        firstText = first.text(0).toString();
+    } else if (!first.empty()) {
+        // The match column of the first row, when another column is shown.
+        data::IndexPages again(*m_pages);
+        again.seek(trimmed);
+        again.next(1, [&](const data::Recordset& rs) { firstText = rs.text(match); });
+    }
+    if (first.empty() || !data::likeMatch(firstText, trimmed + QLatin1Char('*'))) {
+        if (!c.newEntryText.isEmpty()) {
+            m_list->clear();
+            m_list->addItem(c.newEntryText, 0);
+            showList();
+        } else {
+            m_list->hide();
+        }
+        return true;
+    }
+    // Reading further goes through the window's error report: a failure
+    // while scrolling is shown, and the list simply ends there.
+    QPointer<QWidget> window = m_field->window();
+    ListSource rest;
+    if (more)
+        rest = [readInto, window](ListEntries& into, int count) {
+            bool left = false;
+            if (!ErrorReport(window, [&] { left = readInto(into, count); }))
+                return false;
+            return left;
+        };
+    m_list->setEntries(std::move(first), std::move(rest));
+    if (!c.newEntryText.isEmpty())
+        m_list->addItem(c.newEntryText, 0);
+    showList();
+    return true;
+}
+
 void PickList::showList()
 {
     place();
@@ -138,8 +216,10 @@ void PickList::place()
     // tall as the entries, at most MostRows. Only the longest text is
     // measured: this runs on every keystroke.
     const QFontMetrics metrics(m_list->font());
-    const int rows = qMax(1, m_list->listCount());
-    const ListEntries& entries = m_list->entries();
+    // A list still being read counts as longer than the rows shown.
+    const int rows = m_list->isComplete() ? qMax(1, m_list->listCount())
+                                          : qMax(MostRows + 1, m_list->loadedCount());
+    const ListEntries& entries = m_list->loadedEntries();
     size_t longest = 0;
     for (size_t i = 1; i < std::min<size_t>(entries.size(), 200); ++i)
         if (entries.text(i).size() > entries.text(longest).size())

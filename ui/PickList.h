@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class ListBox;
 class QLineEdit;
@@ -11,7 +12,8 @@ class QWidget;
 
 namespace data {
 class Connection;
-}
+class IndexPages;
+} // namespace data
 
 // Type-ahead pick-list: a list under a text field that shows the known
 // values from the first one the typed text begins with, refreshed on every
@@ -43,6 +45,7 @@ public:
     // Refreshes on every textChanged of field; Down-arrow in field moves into
     // a visible list. Owned by the field.
     PickList(QLineEdit* field, ListBox* list, data::Connection& db, Config config);
+    ~PickList() override;
 
     QLineEdit* field() const { return m_field; }
     ListBox* list() const { return m_list; }
@@ -74,10 +77,16 @@ protected:
 
 private:
     void fill();
+    // A source read through an index of the match column: the list is read
+    // a page at a time from a seek to the typed text. False when the source
+    // or the text does not allow it.
+    bool fillByPages(const QString& trimmed);
     void showList();
 
     QLineEdit* m_field;
     QPointer<ListBox> m_list;
     data::Connection* m_db;
     Config m_config;
+    // How the source is read by pages, found once; each filling copies it.
+    std::unique_ptr<data::IndexPages> m_pages;
 };
