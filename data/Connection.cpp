@@ -383,17 +383,20 @@ void Connection::executeNative(const QString& sql)
 QString Connection::optimise(const QString& sql)
 {
     static const QRegularExpression distinct(
-        QStringLiteral("^\\s*select\\s+distinct\\s*\\(\\s*([A-Za-z_]\\w*)\\s*\\)\\s*(?:as\\s+([A-"
-                       "Za-z_]\\w*)\\s+)?"
-                       "from\\s+([A-Za-z_]\\w*)\\s*;?\\s*$"),
+        QStringLiteral(
+            "^\\s*select\\s+distinct\\s*(?:\\(\\s*([A-Za-z_]\\w*)\\s*\\)\\s*|([A-Za-z_]\\w*)"
+            "\\s+)(?:as\\s+([A-Za-z_]\\w*)\\s+)?"
+            "from\\s+([A-Za-z_]\\w*)\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     if (!m_db || !sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
         return sql;
     const QRegularExpressionMatch m = distinct.match(sql);
     if (!m.hasMatch())
         return sql;
-    const QString column = m.captured(1), table = m.captured(3);
-    const QString alias = m.captured(2).isEmpty() ? column : m.captured(2);
+    // "DISTINCT(col)" or "DISTINCT col".
+    const QString column = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+    const QString table = m.captured(4);
+    const QString alias = m.captured(3).isEmpty() ? column : m.captured(3);
     const QString key = table.toLower() + QLatin1Char('.') + column.toLower();
     auto it = m_indexedText.constFind(key);
     if (it == m_indexedText.constEnd()) {

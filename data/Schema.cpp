@@ -10,7 +10,8 @@ QString text(const char* column, int width = 0)
 {
     QString def = QStringLiteral("%1 TEXT COLLATE UNOCASE DEFAULT ''").arg(QLatin1String(column));
     if (width > 0)
-        def += QStringLiteral(" CONSTRAINT \"%1 is longer than %2 characters\" CHECK (length(%1) <= %2)")
+        def += QStringLiteral(
+                   " CONSTRAINT \"%1 is longer than %2 characters\" CHECK (length(%1) <= %2)")
                    .arg(QLatin1String(column))
                    .arg(width);
     return def;
@@ -18,7 +19,8 @@ QString text(const char* column, int width = 0)
 
 QString table(const char* name, const QStringList& columns)
 {
-    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(QLatin1String(name), columns.join(QStringLiteral(",\n  ")));
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)")
+        .arg(QLatin1String(name), columns.join(QStringLiteral(",\n  ")));
 }
 
 } // namespace
@@ -37,8 +39,8 @@ const QStringList& statements()
                                  text("cltAddress", 30), text("cltCity", 30)});
         // No is numbered automatically; srNo is the code the program makes.
         s << table("mstService", {QStringLiteral("No INTEGER PRIMARY KEY"),
-                                  QStringLiteral("srNo INTEGER NOT NULL UNIQUE"),
-                                  text("Name", 20), text("Type", 2)});
+                                  QStringLiteral("srNo INTEGER NOT NULL UNIQUE"), text("Name", 20),
+                                  text("Type", 2)});
         s << table("trnEnquiryRegister",
                    {QStringLiteral("enqCode INTEGER PRIMARY KEY NOT NULL"),
                     QStringLiteral("enqDate DATE"), text("enqType"), text("enqService", 20),
@@ -52,9 +54,10 @@ const QStringList& statements()
                     text("enqAction", 75), text("enqStatus", 7), text("enqKey", 1),
                     text("enqReason"), QStringLiteral("enqPercentage NUMERIC"),
                     QStringLiteral("enqAmount NUMERIC")});
-        s << table("trnTarget", {QStringLiteral("trNo INTEGER PRIMARY KEY NOT NULL"),
-                                 QStringLiteral("trMonth INTEGER"), QStringLiteral("exeCode INTEGER"),
-                                 QStringLiteral("trTarget NUMERIC"), QStringLiteral("trYear INTEGER")});
+        s << table("trnTarget",
+                   {QStringLiteral("trNo INTEGER PRIMARY KEY NOT NULL"),
+                    QStringLiteral("trMonth INTEGER"), QStringLiteral("exeCode INTEGER"),
+                    QStringLiteral("trTarget NUMERIC"), QStringLiteral("trYear INTEGER")});
         s << table("rptEnquiryStatus",
                    {QStringLiteral("No INTEGER"), QStringLiteral("Origin DATE"), text("Service"),
                     text("Client"), text("Address"), text("City"), text("Requirment"),
@@ -62,19 +65,23 @@ const QStringList& statements()
         s << table("rptGraph", {text("Name"), QStringLiteral("exeCode INTEGER"),
                                 QStringLiteral("Pending NUMERIC"), QStringLiteral("Closed NUMERIC"),
                                 QStringLiteral("Dropped NUMERIC"), text("Month")});
-        s << table("rptSalesPipeLine", {QStringLiteral("No INTEGER"), QStringLiteral("Month INTEGER"),
-                                        text("Range"), QStringLiteral("Total NUMERIC")});
-        s << table("rptTarget", {QStringLiteral("Month INTEGER"), QStringLiteral("ExeCode INTEGER"),
-                                 QStringLiteral("Traget NUMERIC"), QStringLiteral("Actuals NUMERIC")});
+        s << table("rptSalesPipeLine",
+                   {QStringLiteral("No INTEGER"), QStringLiteral("Month INTEGER"), text("Range"),
+                    QStringLiteral("Total NUMERIC")});
+        s << table("rptTarget",
+                   {QStringLiteral("Month INTEGER"), QStringLiteral("ExeCode INTEGER"),
+                    QStringLiteral("Traget NUMERIC"), QStringLiteral("Actuals NUMERIC")});
         // Indexes for the look-ups, joins and filters of the windows.
         s << QStringLiteral("CREATE INDEX ixExecutiveUID ON mstExecutive (exeUID)");
         s << QStringLiteral("CREATE INDEX ixExecutiveName ON mstExecutive (exeName)");
         s << QStringLiteral("CREATE INDEX ixClientName ON mstClient (cltName)");
         s << QStringLiteral("CREATE INDEX ixServiceName ON mstService (Type, Name)");
-        s << QStringLiteral("CREATE INDEX ixRegisterExeDate ON trnEnquiryRegister (enqExeCode, enqDate)");
+        s << QStringLiteral(
+            "CREATE INDEX ixRegisterExeDate ON trnEnquiryRegister (enqExeCode, enqDate)");
         s << QStringLiteral("CREATE INDEX ixRegisterDate ON trnEnquiryRegister (enqDate)");
         s << QStringLiteral("CREATE INDEX ixRegisterClient ON trnEnquiryRegister (enqCltCode)");
         s << QStringLiteral("CREATE INDEX ixRegisterType ON trnEnquiryRegister (enqType)");
+        s << QStringLiteral("CREATE INDEX ixRegisterSegment ON trnEnquiryRegister (enqSegment)");
         s << QStringLiteral("CREATE INDEX ixStatusCode ON trnEnquiryStatus (enqCode)");
         // The open enquiries by their next follow-up date.
         s << QStringLiteral("CREATE INDEX ixStatusPending ON trnEnquiryStatus (enqFollDate) "

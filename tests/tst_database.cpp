@@ -454,6 +454,10 @@ void TestDatabase::distinctGivesEveryValueOnce_data()
     QTest::newRow("indexed, NULL")
         << "SELECT distinct(enqType) as type FROM trnEnquiryRegister"
         << QStringList{"B", "NULL", "A"} << QStringList{"<null>", "A", "B"};
+    QTest::newRow("indexed, without parentheses")
+        << "SELECT DISTINCT enqType AS Type FROM trnEnquiryRegister "
+        << QStringList{"Email", "email", "NULL", "Walk In", "Email"}
+        << QStringList{"<null>", "Email", "Walk In"};
     QTest::newRow("not indexed") << "select distinct(enqAction) as type from trnenquiryregister"
                                  << QStringList{"Call", "call", "Visit"}
                                  << QStringList{"Call", "Visit"};
