@@ -20,6 +20,23 @@
 
 namespace bench {
 
+namespace windows {
+// Times building and showing an empty follow-up window as a double-click
+// does it, and closes it: its cost is set apart from the queries and the
+// filling of a double-click.
+inline void TimeEmptyFollowUp(Line& build, QWidget* opener)
+{
+    TimeAction(build, [&] {
+        auto* empty = new frmViewHistory(opener);
+        empty->grdView->setColWidth(0, 0);
+        ShowModal(empty);
+    });
+    if (QWidget* empty = LastShownModal())
+        empty->close();
+    Settle();
+}
+} // namespace windows
+
 namespace status {
 
 // The administrator's list query (origin dates), as the window builds it.
@@ -129,16 +146,7 @@ inline void RunStatusOperations(Harness& h)
             w->grdStatus->setRow(row);
             const QString code = w->grdStatus->textMatrix(row, 0);
             const QString client = w->grdStatus->textMatrix(row, 3);
-            // The empty window built and shown as the double-click does it:
-            // its cost is set apart from the queries and the filling.
-            windows::TimeAction(build, [&] {
-                auto* empty = new frmViewHistory(w);
-                empty->grdView->setColWidth(0, 0);
-                ShowModal(empty);
-            });
-            if (QWidget* empty = LastShownModal())
-                empty->close();
-            windows::Settle();
+            windows::TimeEmptyFollowUp(build, w);
             QWidget* before = LastShownModal();
             windows::TimeAction(fill, [&] { w->grdStatus_DblClick(); });
             frmViewHistory* shown = LastShownModal() != before

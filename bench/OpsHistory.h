@@ -101,14 +101,7 @@ inline void RunHistoryOperations(Harness& h)
             w->grdEnquiry->setRow(row);
             const QString code = w->grdEnquiry->textMatrix(row, 0);
             const QString client = w->grdEnquiry->textMatrix(row, 1);
-            windows::TimeAction(build, [&] {
-                auto* empty = new frmViewHistory(w);
-                empty->grdView->setColWidth(0, 0);
-                ShowModal(empty);
-            });
-            if (QWidget* empty = LastShownModal())
-                empty->close();
-            windows::Settle();
+            windows::TimeEmptyFollowUp(build, w);
             QPointer<frmViewHistory> shown;
             windows::TimeAction(fill, [&] { shown = w->grdEnquiry_DblClick(); });
             const QByteArray q1 = windows::Native(
