@@ -45,6 +45,11 @@ public:
     void moveNext();
 
     int fieldCount() const { return int(m_names.size()); }
+    // True for a column declared as a date.
+    bool isDateColumn(int index) const
+    {
+        return index >= 0 && size_t(index) < m_isDate.size() && m_isDate[size_t(index)];
+    }
     QString fieldName(int index) const;
     QVariant field(int index) const;
     QVariant field(const QString& name) const;

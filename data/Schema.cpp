@@ -82,7 +82,10 @@ const QStringList& statements()
         s << QStringLiteral("CREATE INDEX ixRegisterClient ON trnEnquiryRegister (enqCltCode)");
         s << QStringLiteral("CREATE INDEX ixRegisterType ON trnEnquiryRegister (enqType)");
         s << QStringLiteral("CREATE INDEX ixRegisterSegment ON trnEnquiryRegister (enqSegment)");
-        s << QStringLiteral("CREATE INDEX ixStatusCode ON trnEnquiryStatus (enqCode)");
+        // The look-up of an enquiry's records also reads their key, status and
+        // follow-up date from the index, without visiting the table.
+        s << QStringLiteral("CREATE INDEX ixStatusCode ON trnEnquiryStatus (enqCode, enqKey, "
+                            "enqStatus, enqFollDate)");
         // The open enquiries by their next follow-up date.
         s << QStringLiteral("CREATE INDEX ixStatusPending ON trnEnquiryStatus (enqFollDate) "
                             "WHERE enqKey='F' AND enqStatus='Pending'");

@@ -34,20 +34,20 @@ public:
     // The field added to the current cell.
     GridRowText& append(int index)
     {
+        if (!m_rs.isDateColumn(index)) {
+            // Texts are read as the engine stores them, without a value
+            // object; numbers and NULL in their text form.
+            appendText(m_rs.text(index));
+            return *this;
+        }
         const QVariant value = m_rs.field(index);
-        switch (value.typeId()) {
-        case QMetaType::QString:
-            appendText(value.toString());
-            break;
-        case QMetaType::QDate: {
+        if (value.typeId() == QMetaType::QDate) {
             const qint64 day = value.toDate().toJulianDay();
             auto it = m_dates.constFind(day);
             if (it == m_dates.constEnd())
                 it = m_dates.insert(day, data::FieldText(value));
             m_line += *it;
-            break;
-        }
-        default:
+        } else {
             m_line += data::FieldText(value);
         }
         return *this;
