@@ -35,6 +35,17 @@ inline void TimeEmptyFollowUp(Line& build, QWidget* opener)
         empty->close();
     Settle();
 }
+
+// Reports a double-click and, under it, the building of its window, whose
+// time the double-click's ratio leaves out.
+inline void ReportDoubleClick(Harness& h, Line fill, Line build)
+{
+    fill.excludedMs = build.work.median();
+    fill.note =
+        QStringLiteral("ratio without building the window, %1 ms").arg(FormatMs(fill.excludedMs));
+    h.report(std::move(fill));
+    h.report(std::move(build));
+}
 } // namespace windows
 
 namespace status {
@@ -200,11 +211,7 @@ inline void RunStatusOperations(Harness& h)
             }));
         }
         windows::Close(w);
-        fill.excludedMs = build.work.median();
-        fill.note = QStringLiteral("ratio without building the window, %1 ms")
-                        .arg(FormatMs(fill.excludedMs));
-        h.report(std::move(fill));
-        h.report(std::move(build));
+        windows::ReportDoubleClick(h, std::move(fill), std::move(build));
         h.report(std::move(save));
     }
 

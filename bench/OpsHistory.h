@@ -122,11 +122,7 @@ inline void RunHistoryOperations(Harness& h)
             windows::Settle();
         }
         windows::Close(w);
-        fill.excludedMs = build.work.median();
-        fill.note = QStringLiteral("ratio without building the window, %1 ms")
-                        .arg(FormatMs(fill.excludedMs));
-        h.report(std::move(fill));
-        h.report(std::move(build));
+        windows::ReportDoubleClick(h, std::move(fill), std::move(build));
     }
 }
 
