@@ -2,6 +2,7 @@
 
 #include "app/ModAdmin.h"
 
+#include "data/Backup.h"
 #include "data/DbError.h"
 #include "screens/session/frmLogin.h"
 #include "screens/session/frmSplash.h"
@@ -27,6 +28,10 @@ bool Main()
             MsgBox::information(nullptr, e.description());
         return false;
     }
+    // The daily copy of the database is written beside it on a thread of
+    // its own; the program stops it when it ends first.
+    static data::Backup::DailyInBackground daily;
+    daily.start(DbConnection.fileName(), data::Connection::databasePassword());
 
     {
         auto* splash = new frmSplash;

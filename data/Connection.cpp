@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "data/Backup.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
@@ -7,6 +8,8 @@
 #include "data/SqlText.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -269,6 +272,140 @@ void Connection::openFile(const QString& path, const QString& key)
                           .arg(path, missing.join(QStringLiteral(", "))));
     }
     m_path = path;
+    m_upgradeBackup.clear();
+    if (!m_useLock.shared(path)) {
+        close();
+        throw DbError(QStringLiteral("The database file '%1' is being replaced by a backup. Try "
+                                     "again when the restore is done.")
+                          .arg(path));
+    }
+    m_openedVersion = nativeInt("PRAGMA user_version");
+    if (m_openedVersion > Schema::Version) {
+        const int version = m_openedVersion;
+        close();
+        throw DbError(QStringLiteral("The database file '%1' has schema version %2; this program "
+                                     "reads version %3 and older. Use a newer Korvane program; "
+                                     "the file was not changed.")
+                          .arg(path)
+                          .arg(version)
+                          .arg(Schema::Version));
+    }
+    if (m_openedVersion < Schema::Version) {
+        try {
+            upgrade(m_openedVersion, key);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+}
+
+QStringList Connection::columnsOf(const QString& table, bool* integerKey)
+{
+    m_trusted = true;
+    sqlite3_stmt* stmt = nullptr;
+    QStringList columns;
+    const QByteArray q = QStringLiteral("PRAGMA table_info(%1)").arg(table).toUtf8();
+    int rc = sqlite3_prepare_v2(m_db, q.constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            columns << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+            // The one INTEGER PRIMARY KEY column is the row number itself.
+            if (integerKey && sqlite3_column_int(stmt, 5) == 1 &&
+                sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                                "INTEGER") == 0)
+                *integerKey = true;
+        }
+    sqlite3_finalize(stmt);
+    m_trusted = false;
+    if (rc != SQLITE_DONE)
+        raiseError();
+    return columns;
+}
+
+int Connection::nativeInt(const char* sql)
+{
+    m_trusted = true;
+    sqlite3_stmt* stmt = nullptr;
+    int value = 0;
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        value = sqlite3_column_int(stmt, 0);
+        rc = SQLITE_DONE;
+    }
+    sqlite3_finalize(stmt);
+    m_trusted = false;
+    if (rc != SQLITE_DONE)
+        raiseError();
+    return value;
+}
+
+// Brings a file of an older version to the current schema: each table is
+// made anew from its current definition and its rows copied over (with
+// their row numbers), then the indexes are made. Files of the first
+// version recorded no version (0) and named the program's collation.
+void Connection::upgrade(int from, const QString& key)
+{
+    const int version = from == 0 ? 1 : from;
+    const QFileInfo info(m_path);
+    const QString folder = Backup::folderFor(m_path);
+    const QString copy =
+        Backup::freeName(folder + QLatin1Char('/') + info.completeBaseName() +
+                         QStringLiteral("-version%1-").arg(version) +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                         QStringLiteral(".MDB"));
+    const auto failed = [&](const QString& why) {
+        return DbError(QStringLiteral("The database file '%1' could not be upgraded from schema "
+                                      "version %2 to %3: %4")
+                           .arg(m_path)
+                           .arg(version)
+                           .arg(Schema::Version)
+                           .arg(why));
+    };
+    if (!QDir().mkpath(folder))
+        throw failed(QStringLiteral("the backup folder '%1' cannot be made. The file was not "
+                                    "changed.")
+                         .arg(folder));
+    try {
+        Backup::copy(m_db, copy, key);
+    } catch (const DbError& e) {
+        throw failed(e.description() + QStringLiteral(" The file was not changed."));
+    }
+    try {
+        Transaction tx(*this);
+        static const QRegularExpression name(QStringLiteral("^CREATE TABLE (\\w+)"));
+        for (const QString& create : Schema::tables()) {
+            const QString table = name.match(create).captured(1);
+            const QString old = QStringLiteral("korvane_old_") + table;
+            executeNative(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, old));
+            executeNative(create);
+            // The columns both have; the row number too, unless the table
+            // names it as its key column.
+            const QStringList oldColumns = columnsOf(old);
+            QStringList common;
+            bool keyColumn = false;
+            for (const QString& column : columnsOf(table, &keyColumn))
+                if (oldColumns.contains(column, Qt::CaseInsensitive))
+                    common << column;
+            const QString list = (keyColumn ? QString() : QStringLiteral("rowid, ")) +
+                                 common.join(QStringLiteral(", "));
+            executeNative(
+                QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(table, list, old));
+            executeNative(QStringLiteral("DROP TABLE %1").arg(old));
+        }
+        for (const QString& index : Schema::indexes())
+            executeNative(index);
+        executeNative(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Version));
+        tx.commit();
+    } catch (const DbError& e) {
+        m_trusted = false;
+        throw failed(e.description() +
+                     QStringLiteral(" The file was not changed; the copy made before the upgrade "
+                                    "is '%1'.")
+                         .arg(copy));
+    }
+    m_upgradeBackup = copy;
 }
 
 void Connection::createFile(const QString& path, const QString& key)
@@ -283,7 +420,10 @@ void Connection::createFile(const QString& path, const QString& key)
         Transaction tx(*this);
         for (const QString& statement : Schema::statements())
             executeNative(statement);
+        executeNative(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Version));
         tx.commit();
+        m_openedVersion = Schema::Version;
+        m_useLock.shared(path);
     } catch (...) {
         close();
         throw;
@@ -332,6 +472,7 @@ void Connection::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_useLock.release();
     m_path.clear();
 }
 

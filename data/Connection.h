@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/UseLock.h"
+
 #include <QHash>
 #include <QString>
 
@@ -21,12 +23,21 @@ public:
     // Opens the file named by the connection string's "Data Source" with
     // the key of its "Database Password". The file must exist and hold
     // every table of the schema; user and password must be empty.
+    //
+    // A file of an older schema version is upgraded on opening, in one
+    // transaction, after a verified copy of it has been written to the
+    // backup folder beside it; a file of a newer version is refused and left
+    // as it is.
     void open(const QString& connectionString, const QString& user = {},
               const QString& password = {});
     // Opens a file by name and key directly (the tool, tests, benchmark).
     void openFile(const QString& path, const QString& key);
     // Creates a new database file with the schema; refuses an existing file.
     void createFile(const QString& path, const QString& key);
+    // The schema version the file had when it was opened, and the copy
+    // written before its upgrade (empty when it needed none).
+    int openedVersion() const { return m_openedVersion; }
+    QString upgradeBackup() const { return m_upgradeBackup; }
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString fileName() const { return m_path; }
@@ -69,10 +80,16 @@ public:
 
 private:
     void openHandle(const QString& path, const QString& key, bool create);
+    int nativeInt(const char* sql);
+    QStringList columnsOf(const QString& table, bool* integerKey = nullptr);
+    void upgrade(int from, const QString& key);
 
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_trusted = false;
+    int m_openedVersion = 0;
+    QString m_upgradeBackup;
+    UseLock m_useLock;
     QHash<QString, bool> m_indexedText; // "table.column" -> indexed text column
 };
 

@@ -8,7 +8,7 @@ namespace {
 // error when a longer text reaches the database.
 QString text(const char* column, int width = 0)
 {
-    QString def = QStringLiteral("%1 TEXT COLLATE UNOCASE DEFAULT ''").arg(QLatin1String(column));
+    QString def = QStringLiteral("%1 TEXT COLLATE NOCASE DEFAULT ''").arg(QLatin1String(column));
     if (width > 0)
         def += QStringLiteral(
                    " CONSTRAINT \"%1 is longer than %2 characters\" CHECK (length(%1) <= %2)")
@@ -25,7 +25,7 @@ QString table(const char* name, const QStringList& columns)
 
 } // namespace
 
-const QStringList& statements()
+const QStringList& tables()
 {
     static const QStringList all = [] {
         QStringList s;
@@ -71,6 +71,15 @@ const QStringList& statements()
         s << table("rptTarget",
                    {QStringLiteral("Month INTEGER"), QStringLiteral("ExeCode INTEGER"),
                     QStringLiteral("Traget NUMERIC"), QStringLiteral("Actuals NUMERIC")});
+        return s;
+    }();
+    return all;
+}
+
+const QStringList& indexes()
+{
+    static const QStringList all = [] {
+        QStringList s;
         // Indexes for the look-ups, joins and filters of the windows.
         s << QStringLiteral("CREATE INDEX ixExecutiveUID ON mstExecutive (exeUID)");
         s << QStringLiteral("CREATE INDEX ixExecutiveName ON mstExecutive (exeName)");
@@ -93,6 +102,31 @@ const QStringList& statements()
         return s;
     }();
     return all;
+}
+
+const QStringList& statements()
+{
+    static const QStringList all = tables() + indexes();
+    return all;
+}
+
+QStringList firstVersionStatements()
+{
+    QStringList s;
+    for (const QString& statement : tables())
+        s << QString(statement).replace(QStringLiteral("COLLATE NOCASE"),
+                                        QStringLiteral("COLLATE UNOCASE"));
+    s << QStringLiteral("CREATE INDEX ixExecutiveUID ON mstExecutive (exeUID)")
+      << QStringLiteral("CREATE INDEX ixExecutiveName ON mstExecutive (exeName)")
+      << QStringLiteral("CREATE INDEX ixClientName ON mstClient (cltName)")
+      << QStringLiteral("CREATE INDEX ixServiceName ON mstService (Type, Name)")
+      << QStringLiteral(
+             "CREATE INDEX ixRegisterExeDate ON trnEnquiryRegister (enqExeCode, enqDate)")
+      << QStringLiteral("CREATE INDEX ixRegisterDate ON trnEnquiryRegister (enqDate)")
+      << QStringLiteral("CREATE INDEX ixRegisterClient ON trnEnquiryRegister (enqCltCode)")
+      << QStringLiteral("CREATE INDEX ixStatusCode ON trnEnquiryStatus (enqCode)")
+      << QStringLiteral("CREATE INDEX ixTargetExe ON trnTarget (exeCode, trYear, trMonth)");
+    return s;
 }
 
 } // namespace data::Schema

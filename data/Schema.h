@@ -5,11 +5,28 @@
 namespace data {
 
 // The one definition of the database: every table, column and index.
-// Text columns use the UNOCASE collation (case-insensitive, also outside
-// ASCII) that every connection registers; dates are declared DATE and
-// stored as yyyy-mm-dd so that they sort and compare as dates.
+// Text columns use SQLite's own NOCASE collation, so that any SQLite tool
+// given the key reads, checks and writes the file; the program compares
+// non-ASCII letters without regard to case on top of it (see
+// translateSql). Dates are declared DATE and stored as yyyy-mm-dd so that
+// they sort and compare as dates.
 namespace Schema {
+
+// The schema version recorded in the file (PRAGMA user_version). Version 1
+// is the first layout, whose text columns named the program's own
+// collation; its files recorded no version (0).
+constexpr int Version = 2;
+
+// Tables and indexes of the current version, in creation order.
 const QStringList& statements();
-}
+// The tables of the current version alone (CREATE TABLE statements).
+const QStringList& tables();
+// The indexes of the current version alone (CREATE INDEX statements).
+const QStringList& indexes();
+// The first version's statements, as the tool wrote them before versions
+// were recorded: for tests of the upgrade.
+QStringList firstVersionStatements();
+
+} // namespace Schema
 
 } // namespace data

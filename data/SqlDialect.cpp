@@ -4,6 +4,7 @@
 #include "data/SqlText.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -78,13 +79,13 @@ std::vector<Token> tokenize(const QString& sql, const QDate& today)
             const QString body = sql.mid(i + 1, close - i - 1);
             const QDate d = parseDateLiteral(body, today);
             if (!d.isValid())
-                throw DbError(QStringLiteral("Syntax error in date in query expression '#%1#'.")
-                                  .arg(body));
+                throw DbError(
+                    QStringLiteral("Syntax error in date in query expression '#%1#'.").arg(body));
             i = close + 1;
-            out.push_back({Tok::Date,
-                           QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) +
-                               QLatin1Char('\''),
-                           sql.mid(start, i - start)});
+            out.push_back(
+                {Tok::Date,
+                 QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\''),
+                 sql.mid(start, i - start)});
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit())) {
             while (i < n && (sql[i].isDigit() || sql[i] == QLatin1Char('.')))
                 ++i;
@@ -232,15 +233,117 @@ void normaliseBetween(std::vector<Token>& toks)
             first = QStringLiteral("min(%1,%2)").arg(a, b);
             second = QStringLiteral("max(%1,%2)").arg(a, b);
         }
-        std::vector<Token> replacement{{Tok::Space, QStringLiteral(" "), {}},
-                                       {Tok::Other, first, {}},
-                                       {Tok::Space, QStringLiteral(" "), {}},
-                                       {Tok::Word, QStringLiteral("AND"), {}},
-                                       {Tok::Space, QStringLiteral(" "), {}},
-                                       {Tok::Other, second, {}}};
+        std::vector<Token> replacement{
+            {Tok::Space, QStringLiteral(" "), {}}, {Tok::Other, first, {}},
+            {Tok::Space, QStringLiteral(" "), {}}, {Tok::Word, QStringLiteral("AND"), {}},
+            {Tok::Space, QStringLiteral(" "), {}}, {Tok::Other, second, {}}};
         toks.erase(toks.begin() + i + 1, toks.begin() + high.last + 1);
         toks.insert(toks.begin() + i + 1, replacement.begin(), replacement.end());
         i += qsizetype(replacement.size());
+    }
+}
+
+bool isNonAscii(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+}
+
+// The text of a string literal token, its doubled quotes undone.
+QString literalText(const QString& token)
+{
+    return token.mid(1, token.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+qsizetype previousSolid(const std::vector<Token>& toks, qsizetype i)
+{
+    --i;
+    while (i >= 0 && toks[i].kind == Tok::Space)
+        --i;
+    return i;
+}
+
+bool isOther(const std::vector<Token>& toks, qsizetype i, char c)
+{
+    return i >= 0 && i < qsizetype(toks.size()) && toks[i].kind == Tok::Other &&
+           toks[i].text == QLatin1Char(c);
+}
+
+// The index range that holds every text equal to the literal without
+// regard to case: such a text has the literal's ASCII prefix (in any case)
+// and then a non-ASCII letter, so it sorts under NOCASE at or after the
+// prefix followed by U+0080, and before the prefix's successor.
+QString indexRange(const QString& name, const QString& text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[n].unicode() < 0x80)
+        ++n;
+    const QString prefix = text.left(n);
+    QString range = QStringLiteral(" AND %1 >= %2").arg(name, Quote(prefix + QChar(0x80)));
+    QString upper = prefix.toLower();
+    if (!upper.isEmpty() && upper.back().unicode() < 0x7e) {
+        upper.back() = QChar(upper.back().unicode() + 1);
+        range += QStringLiteral(" AND %1 < %2").arg(name, Quote(upper));
+    }
+    return range;
+}
+
+// Text columns compare under SQLite's NOCASE, which folds ASCII letters
+// only. A comparison for (in)equality with a literal holding non-ASCII
+// letters gets the program's full comparison instead (É = é); an equality
+// of a plain column also keeps an index range, so that a name look-up is
+// still served by the column's index.
+void compareNonAsciiWithoutCase(std::vector<Token>& toks)
+{
+    static const char* const before[] = {"WHERE", "AND", "OR", "ON", "NOT", "WHEN", "HAVING"};
+    for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
+        if (toks[i].kind != Tok::String || !isNonAscii(toks[i].text))
+            continue;
+        // The operator before the literal: =, ==, <> or !=.
+        const qsizetype op = previousSolid(toks, i);
+        bool equality = false, comparison = false;
+        if (isOther(toks, op, '=')) {
+            comparison = !isOther(toks, op - 1, '<') && !isOther(toks, op - 1, '>');
+            equality = comparison && !isOther(toks, op - 1, '!');
+        } else if (isOther(toks, op, '>')) {
+            comparison = isOther(toks, op - 1, '<');
+        }
+        if (!comparison)
+            continue;
+        // The literal must be the whole right operand: nothing that binds
+        // tighter follows, and no collation of its own.
+        const qsizetype after = nextSolid(toks, i + 1);
+        if (after < qsizetype(toks.size())) {
+            const Token& t = toks[after];
+            if (isKeyword(t, "COLLATE") || isKeyword(t, "ESCAPE"))
+                continue;
+            if (t.kind == Tok::Other && QStringLiteral("|+-*/%&<>=!.").contains(t.text))
+                continue;
+        }
+        toks[i].text += QStringLiteral(" COLLATE UNOCASE");
+        if (!equality)
+            continue;
+        // A plain (qualified) column on the left, alone between a condition
+        // keyword or "(" and the operator: add the index range.
+        qsizetype first = op;
+        if (isOther(toks, first - 1, '='))
+            --first; // "=="
+        qsizetype last = previousSolid(toks, first);
+        if (last < 0 || toks[last].kind != Tok::Word)
+            continue;
+        qsizetype start = last;
+        while (start >= 2 && isOther(toks, start - 1, '.') && toks[start - 2].kind == Tok::Word)
+            start -= 2;
+        const qsizetype lead = previousSolid(toks, start);
+        bool opens = lead >= 0 && isOther(toks, lead, '(');
+        for (const char* word : before)
+            opens = opens || (lead >= 0 && isKeyword(toks[lead], word));
+        if (!opens)
+            continue;
+        QString name;
+        for (qsizetype k = start; k <= last; ++k)
+            name += toks[k].text;
+        toks[start].text = QLatin1Char('(') + toks[start].text;
+        toks[i].text += indexRange(name, literalText(toks[i].raw)) + QLatin1Char(')');
     }
 }
 
@@ -297,10 +400,14 @@ QDate parseDateLiteral(const QString& body, const QDate& today)
 QString translateSql(const QString& sql, const QDate& today)
 {
     // Fast path: nothing to translate.
-    if (!sql.contains(QLatin1Char('#')) && !sql.contains(QLatin1String("between"), Qt::CaseInsensitive))
+    const bool nonAscii = isNonAscii(sql);
+    if (!nonAscii && !sql.contains(QLatin1Char('#')) &&
+        !sql.contains(QLatin1String("between"), Qt::CaseInsensitive))
         return sql;
     std::vector<Token> toks = tokenize(sql, today);
     normaliseBetween(toks);
+    if (nonAscii)
+        compareNonAsciiWithoutCase(toks);
     return join(toks);
 }
 
@@ -310,7 +417,11 @@ char32_t fold(char32_t c)
 {
     if (c < 128)
         return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    return QChar::toCaseFolded(c);
+    // A sign that folds to an ASCII letter (the Kelvin sign, the long s)
+    // stays itself: a text equal to an ASCII text is then always equal to
+    // it under SQLite's NOCASE as well, which the indexes are ordered by.
+    const char32_t f = QChar::toCaseFolded(c);
+    return f < 128 ? c : f;
 }
 
 std::u32string folded(const QString& s)

@@ -2,7 +2,7 @@
 // follow-ups and clients through the windows' save code: after every kill
 // the reopened database is sound, every enquiry has exactly one current
 // status record, no status record is without its enquiry, and every save
-// reported before the kill is there. KORVANE_LONG_TESTS=1: 100 kills
+// reported before the kill is there. KORVANE_LONG_TESTS=1: 1000 kills
 // instead of 10.
 #include "reliability/Checks.h"
 
@@ -32,7 +32,7 @@ void TestReliabilityKill::killedWhileSavingLosesNothing()
         SeedForDriver(db, path);
     }
 
-    const int kills = LongRun() ? 100 : 10;
+    const int kills = LongRun() ? 1000 : 10;
     const quint32 seed = qEnvironmentVariableIsSet("KORVANE_TEST_SEED")
                              ? quint32(qEnvironmentVariableIntValue("KORVANE_TEST_SEED"))
                              : QRandomGenerator::global()->generate();

@@ -1,11 +1,15 @@
-// korvane-tool: creates Korvane database files and runs one statement
-// against them. The program itself never creates a database.
+// korvane-tool: creates Korvane database files, runs one statement against
+// them, upgrades, copies and restores them. The program itself never
+// creates a database.
+#include "data/Backup.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/DemoData.h"
 #include "data/Recordset.h"
+#include "data/Schema.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -21,6 +25,12 @@ int usage()
                "  korvane-tool demo [FILE]                         new database with demo data\n"
                "  korvane-tool sql STATEMENT [FILE]                run one statement, print "
                "rows tab-separated\n"
+               "  korvane-tool upgrade [FILE]                      bring an older file to this "
+               "program's schema\n"
+               "  korvane-tool backup [FILE] [DEST]                verified copy (DEST defaults "
+               "to backups/ beside FILE)\n"
+               "  korvane-tool restore BACKUP [FILE]               put a verified backup in "
+               "place of FILE\n"
                "FILE defaults to Korvane.MDB beside the program.\n",
                stderr);
     return 2;
@@ -111,6 +121,54 @@ int main(int argc, char* argv[])
             } else {
                 std::printf("%d row(s) affected.\n", sqlite3_changes(db.handle()));
             }
+            return 0;
+        }
+        if (command == QLatin1String("upgrade")) {
+            if (args.size() > 2)
+                return usage();
+            const QString file = args.size() == 2 ? args[1] : defaultFile();
+            db.openFile(file, key);
+            if (db.upgradeBackup().isEmpty())
+                std::printf("%s has schema version %d; nothing to upgrade.\n", qPrintable(file),
+                            db.openedVersion());
+            else
+                std::printf("Upgraded %s from schema version %d to %d. The copy made before "
+                            "is %s.\n",
+                            qPrintable(file), qMax(db.openedVersion(), 1), data::Schema::Version,
+                            qPrintable(db.upgradeBackup()));
+            return 0;
+        }
+        if (command == QLatin1String("backup")) {
+            if (args.size() > 3)
+                return usage();
+            const QString file = args.size() >= 2 ? args[1] : defaultFile();
+            QString dest = args.size() == 3 ? args[2] : QString();
+            if (dest.isEmpty()) {
+                const QString folder = data::Backup::folderFor(file);
+                QDir().mkpath(folder);
+                dest = data::Backup::freeName(
+                    folder + QLatin1Char('/') + QFileInfo(file).completeBaseName() +
+                    QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss")) +
+                    QStringLiteral(".MDB"));
+            } else if (QFileInfo(dest).isDir()) {
+                dest = QDir(dest).filePath(QFileInfo(file).fileName());
+            }
+            db.openFile(file, key);
+            data::Backup::copy(db.handle(), dest, key);
+            std::printf("Copied %s to %s and verified the copy.\n", qPrintable(file),
+                        qPrintable(QFileInfo(dest).absoluteFilePath()));
+            return 0;
+        }
+        if (command == QLatin1String("restore")) {
+            if (args.size() < 2 || args.size() > 3)
+                return usage();
+            const QString file = args.size() == 3 ? args[2] : defaultFile();
+            const QString replaced =
+                data::Backup::restore(args[1], file, key, QDateTime::currentDateTime());
+            std::printf("Restored %s from %s.", qPrintable(file), qPrintable(args[1]));
+            if (!replaced.isEmpty())
+                std::printf(" The replaced file is kept as %s.", qPrintable(replaced));
+            std::printf("\n");
             return 0;
         }
     } catch (const data::DbError& e) {
