@@ -31,9 +31,9 @@ void SetProgramFolder(const QString& folder);
 // "Provider=...;Data Source=<folder>/Korvane.MDB;Jet OLEDB:Database Password=..."
 QString ConnectionString();
 
-// Next free code of a table: the largest code plus one, 1 for an empty
-// table. A value that is no whole number, or the largest 32-bit value,
-// raises a data::DbError.
+// Next free code of a table on DbConnection (data::NextNumber): the
+// largest code plus one, 1 for an empty table. A value that is no whole
+// number, or the largest 32-bit value, raises a data::DbError.
 qint32 NextNumber(const QString& table, const QString& column);
 
 // Resets the input controls of a window by kind: text fields emptied,

@@ -30,6 +30,18 @@ const QString Key = QStringLiteral("tessiravolm208");
 sqlite3_vfs* g_real = nullptr;
 std::atomic_int g_countdown{0}; // 0: off; N: the Nth read, write or sync fails
 std::atomic_bool g_fired{false};
+// A full disk: every write from the g_fullFrom-th on fails (0: off).
+std::atomic_int g_fullFrom{0};
+std::atomic_int g_writes{0};
+
+bool diskFull()
+{
+    if (g_fullFrom > 0 && ++g_writes >= g_fullFrom) {
+        g_fired = true;
+        return true;
+    }
+    return false;
+}
 
 bool fire()
 {
@@ -66,6 +78,8 @@ int fRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 at)
 }
 int fWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at)
 {
+    if (diskFull())
+        return SQLITE_FULL;
     return fire() ? SQLITE_IOERR_WRITE : real(f)->pMethods->xWrite(real(f), buf, n, at);
 }
 int fTruncate(sqlite3_file* f, sqlite3_int64 size)
@@ -234,16 +248,19 @@ void TestReliabilityIo::initTestCase()
 void TestReliabilityIo::everyFailureLeavesBeforeOrAfter_data()
 {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("save an enquiry") << "enquiry";
-    QTest::newRow("save a follow-up") << "follow-up";
-    QTest::newRow("backup") << "backup";
-    QTest::newRow("upgrade") << "upgrade";
+    QTest::addColumn<bool>("full");
+    for (const char* op : {"enquiry", "follow-up", "backup", "upgrade"}) {
+        QTest::addRow("%s, I/O error", op) << op << false;
+        QTest::addRow("%s, full disk", op) << op << true;
+    }
 }
 
 void TestReliabilityIo::everyFailureLeavesBeforeOrAfter()
 {
     QFETCH(QString, operation);
-    const QString original = m_dir.filePath(operation + QStringLiteral("-original.MDB"));
+    QFETCH(bool, full);
+    const QString name = operation + (full ? QStringLiteral("-full") : QString());
+    const QString original = m_dir.filePath(name + QStringLiteral("-original.MDB"));
     if (operation == QLatin1String("upgrade")) {
         makeFirstVersionFile(original);
     } else {
@@ -258,8 +275,8 @@ void TestReliabilityIo::everyFailureLeavesBeforeOrAfter()
                    "enqPercentage,enqAmount) VALUES (1,'2026-12-05','Pending','F',40,900)");
     }
 
-    const QString work = m_dir.filePath(operation + QStringLiteral(".MDB"));
-    const QString copy = m_dir.filePath(operation + QStringLiteral("-copy.MDB"));
+    const QString work = m_dir.filePath(name + QStringLiteral(".MDB"));
+    const QString copy = m_dir.filePath(name + QStringLiteral("-copy.MDB"));
     const auto reset = [&] {
         modAdmin::DbConnection.close();
         QFile::remove(work);
@@ -319,13 +336,17 @@ void TestReliabilityIo::everyFailureLeavesBeforeOrAfter()
     QVERIFY(before != after || operation == QLatin1String("backup") ||
             operation == QLatin1String("upgrade"));
 
+    // Every write from the Nth on failing is much like the Nth failing: the
+    // short run takes every fifth N for the full disk.
+    const int step = full && !qEnvironmentVariableIsSet("KORVANE_LONG_TESTS") ? 5 : 1;
     int failures = 0;
-    for (int n = 1;; ++n) {
+    for (int n = 1;; n += step) {
         reset();
         if (operation != QLatin1String("upgrade"))
             modAdmin::DbConnection.openFile(work, Key);
         g_fired = false;
-        g_countdown = n;
+        g_writes = 0;
+        (full ? g_fullFrom : g_countdown) = n;
         bool failed = false;
         QString message;
         try {
@@ -336,6 +357,7 @@ void TestReliabilityIo::everyFailureLeavesBeforeOrAfter()
         }
         const bool fired = g_fired;
         g_countdown = 0;
+        g_fullFrom = 0;
         if (!fired) {
             QVERIFY2(!failed, qPrintable(message));
             break; // the operation needs fewer than n reads, writes and syncs
@@ -343,6 +365,8 @@ void TestReliabilityIo::everyFailureLeavesBeforeOrAfter()
         if (failed) {
             ++failures;
             QVERIFY2(!message.trimmed().isEmpty(), "an error without a message");
+            if (full)
+                QVERIFY2(message.contains(QStringLiteral("full")), qPrintable(message));
         }
         // A failed sync of a file that was written may go unreported by the
         // engine; what counts is the state the file is left in.

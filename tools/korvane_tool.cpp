@@ -1,10 +1,12 @@
 // korvane-tool: creates Korvane database files, runs one statement against
-// them, upgrades, copies and restores them. The program itself never
-// creates a database.
+// them, upgrades, copies and restores them, exports their tables and imports
+// clients. The program itself never creates a database.
 #include "data/Backup.h"
+#include "data/ClientImport.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/DemoData.h"
+#include "data/Export.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
 
@@ -31,6 +33,8 @@ int usage()
                "to backups/ beside FILE)\n"
                "  korvane-tool restore BACKUP [FILE]               put a verified backup in "
                "place of FILE\n"
+               "  korvane-tool export [FILE] DIR                   every table as DIR/TABLE.csv\n"
+               "  korvane-tool import-clients CSV [FILE]           add the clients of a CSV file\n"
                "FILE defaults to Korvane.MDB beside the program.\n",
                stderr);
     return 2;
@@ -49,6 +53,67 @@ QString cell(const QString& s)
     return out;
 }
 
+int failed(const data::Error& e)
+{
+    std::fprintf(stderr, "korvane-tool: %s\n", e.description().toUtf8().constData());
+    return 1;
+}
+
+// export [FILE] DIR
+int exportTables(const QStringList& args)
+{
+    if (args.size() < 2 || args.size() > 3)
+        return usage();
+    const QString file = args.size() == 3 ? args[1] : defaultFile();
+    const QString folder = args.back();
+    try {
+        data::Connection db;
+        db.openFile(file, data::Connection::databasePassword());
+        const QList<data::ExportedTable> tables = data::ExportTables(db, folder);
+        for (const data::ExportedTable& t : tables)
+            std::printf("%s\t%lld row(s)\n", QFile::encodeName(t.file).constData(),
+                        static_cast<long long>(t.rows));
+        std::printf("Exported %lld table(s) of %s.\n", static_cast<long long>(tables.size()),
+                    qPrintable(QFileInfo(file).absoluteFilePath()));
+        return 0;
+    } catch (const data::Error& e) {
+        return failed(e);
+    }
+}
+
+// import-clients CSV [FILE]
+int importClients(const QStringList& args)
+{
+    if (args.size() < 2 || args.size() > 3)
+        return usage();
+    const QString csv = args[1];
+    const QString file = args.size() == 3 ? args[2] : defaultFile();
+    try {
+        data::Connection db;
+        db.openFile(file, data::Connection::databasePassword());
+        const data::ClientImportResult result = data::ImportClientsFile(db, csv);
+        if (!result.problems.isEmpty()) {
+            std::fprintf(stderr,
+                         "korvane-tool: %s is refused, no client was added; %lld row(s) to "
+                         "correct:\n",
+                         qPrintable(csv), static_cast<long long>(result.problems.size()));
+            for (const data::ImportProblem& p : result.problems)
+                std::fprintf(stderr, "  line %lld: %s\n", static_cast<long long>(p.line),
+                             p.reason.toUtf8().constData());
+            return 1;
+        }
+        if (result.added == 0)
+            std::printf("No clients in %s; nothing added.\n", qPrintable(csv));
+        else
+            std::printf("Added %d client(s) to %s, codes %d to %d.\n", result.added,
+                        qPrintable(QFileInfo(file).absoluteFilePath()), result.firstCode,
+                        result.lastCode);
+        return 0;
+    } catch (const data::Error& e) {
+        return failed(e);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -58,6 +123,10 @@ int main(int argc, char* argv[])
     if (args.isEmpty())
         return usage();
     const QString command = args[0];
+    if (command == QLatin1String("export"))
+        return exportTables(args);
+    if (command == QLatin1String("import-clients"))
+        return importClients(args);
     const QString key = data::Connection::databasePassword();
     try {
         data::Connection db;

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "data/Client.h"
+
 #include <QString>
 
 // A client as typed into the client window.
-struct ClientInput {
-    QString name;
-    QString phone;
-    QString mobile;
-    QString address;
-    QString city;
-};
+using ClientInput = data::ClientInput;
 
 // Inserts a new client in a transaction of its own, with the code taken
 // inside it, and returns the code. Name, address and city are trimmed;

@@ -2,6 +2,7 @@
 
 #include "app/ModAdmin.h"
 #include "app/Modes.h"
+#include "data/Client.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 #include "screens/masters/ClientSave.h"
@@ -27,12 +28,14 @@ frmClient::frmClient(QWidget* parent)
     fraClient = make<QFrame>(this, "fraClient");
     fraClient->setFrameShape(QFrame::StyledPanel);
     ui::Form form(fraClient);
-    txtName = textField(fraClient, "txtName", 30);
-    txtPhone = textField(fraClient, "txtPhone", 12);
-    txtMobile = textField(fraClient, "txtMobile", 12);
-    txtAddress = textField(fraClient, "txtAddress", 30);
+    using data::ClientField;
+    using data::ClientFieldWidth;
+    txtName = textField(fraClient, "txtName", ClientFieldWidth(ClientField::Name));
+    txtPhone = textField(fraClient, "txtPhone", ClientFieldWidth(ClientField::Phone));
+    txtMobile = textField(fraClient, "txtMobile", ClientFieldWidth(ClientField::Mobile));
+    txtAddress = textField(fraClient, "txtAddress", ClientFieldWidth(ClientField::Address));
     // The city is the address's second line, without a label of its own.
-    txtCity = textField(fraClient, "txtCity", 30);
+    txtCity = textField(fraClient, "txtCity", ClientFieldWidth(ClientField::City));
     txtCity->setPlaceholderText(QStringLiteral("City"));
     txtCity->setAccessibleName(QStringLiteral("City"));
     lblName = form.row("lblName", QStringLiteral("Name"), txtName);
@@ -132,10 +135,26 @@ void frmClient::ShowClient(qint32 clCode)
 
 bool frmClient::ValidateClient()
 {
-    if (txtName->text().isEmpty())
-        return refuse(QStringLiteral("Please Enter a Name!"), txtName);
-    if (txtPhone->text().isEmpty() && txtMobile->text().isEmpty())
-        return refuse(QStringLiteral("Please Enter Phone No:!"), txtPhone);
+    const QList<data::ClientProblem> problems =
+        data::CheckClient({txtName->text(), txtPhone->text(), txtMobile->text(), txtAddress->text(),
+                           txtCity->text()});
+    if (!problems.isEmpty()) {
+        const data::ClientProblem& first = problems.first();
+        switch (first.kind) {
+        case data::ClientProblem::NoName:
+            return refuse(QStringLiteral("Please Enter a Name!"), txtName);
+        case data::ClientProblem::NoPhone:
+            return refuse(QStringLiteral("Please Enter Phone No:!"), txtPhone);
+        case data::ClientProblem::TooLong:
+            break;
+        }
+        // Typing cannot go past a field's limit; text put there otherwise can.
+        QLineEdit* const edits[] = {txtName, txtPhone, txtMobile, txtAddress, txtCity};
+        return refuse(QStringLiteral("The %1 takes at most %2 characters.")
+                          .arg(data::ClientFieldName(first.field))
+                          .arg(data::ClientFieldWidth(first.field)),
+                      edits[int(first.field)]);
+    }
     if (strCltFormMode == Mode::Create && ClientNameExists(txtName->text()))
         return refuse(QStringLiteral("Name already exists"), txtName);
     return true;
