@@ -240,19 +240,20 @@ void Chart::setChartData(const QList<QVariantList>& rows)
 void Chart::setFootnoteText(const QString& text)
 {
     m_footnote = text;
-    changed();
+    m_footnoteLabel->setText(text);
+    m_footnoteLabel->setVisible(!text.isEmpty());
 }
 
 void Chart::setTitleText(const QString& text)
 {
     m_title = text;
-    changed();
+    m_view->chart()->setTitle(text);
 }
 
 void Chart::setShowLegend(bool on)
 {
     m_showLegend = on;
-    changed();
+    m_view->chart()->legend()->setVisible(on);
 }
 
 void Chart::setAxisTitles(const QString& rows, const QString& values)
