@@ -171,6 +171,7 @@ private Q_SLOTS:
     void openAmountAndWeightedValue_data();
     void openAmountAndWeightedValue();
     void refillAndReadBackInOneTransaction();
+    void failureIsReportedAndUndone();
     void checks_data();
     void checks();
     void modesFromTheMainWindow();
@@ -371,6 +372,29 @@ void TestSalesPipeline::refillAndReadBackInOneTransaction()
     QVERIFY2(trace.inOneTransaction(QStringLiteral("rptSalesPipeLine")),
              qPrintable(trace.statements().join(u'\n')));
     QVERIFY(!m_t->db.db().inTransaction());
+}
+
+void TestSalesPipeline::failureIsReportedAndUndone()
+{
+    Fixture(m_t->db);
+    frmSalesPipeLine* w = Open(*m_t, Mode::ExecutiveWise);
+    Run(w, QStringLiteral("March"));
+    const QStringList before = Rows(m_t->db);
+    const QString title = w->chtSales->titleText();
+    // The third band's row cannot be written: the refill fails half way.
+    m_t->db.db().executeNative(
+        QStringLiteral("CREATE TRIGGER tBroken BEFORE INSERT ON rptSalesPipeLine WHEN "
+                       "substr(NEW.Range,1,5)='60-30' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    Run(w, QStringLiteral("April"));
+    QCOMPARE(m_t->messages.count(), 1);
+    QVERIFY2(m_t->messages.last().text.contains(QLatin1String("disk full")),
+             qPrintable(m_t->messages.last().text));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(!m_t->db.db().inTransaction());
+    // The refill is undone; the chart keeps what it showed.
+    QCOMPARE(Rows(m_t->db), before);
+    QCOMPARE(w->chtSales->titleText(), title);
+    QCOMPARE(w->chtSales->rowLabel(1), before.first().section(u'|', 2, 2));
 }
 
 void TestSalesPipeline::checks_data()

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void pointOutsideChartIsRefused();
     void valueLabelsAndToolTip_data();
     void valueLabelsAndToolTip();
+    void crowdedBarsLeaveValuesToToolTips();
     void countsGetWholeTicks_data();
     void countsGetWholeTicks();
     void statusKeepsItsColour();
@@ -199,6 +200,22 @@ void TestUiChart::valueLabelsAndToolTip()
     QVERIFY(chart.series()->labelsPrecision() >= 12);
     QCOMPARE(chart.valueText(1, 2), text);
     QCOMPARE(chart.toolTipText(1, 2), QStringLiteral("Jan, Closed: ") + text);
+}
+
+void TestUiChart::crowdedBarsLeaveValuesToToolTips()
+{
+    Chart chart;
+    chart.setRowCount(1);
+    chart.setColumnCount(12 * 4);
+    chart.refresh();
+    QVERIFY(chart.series()->isLabelsVisible());
+    chart.setColumnCount(200);
+    chart.setColumn(200);
+    chart.setColumnLabel(QStringLiteral("Zacharia Raman"));
+    chart.setData(17);
+    chart.refresh();
+    QVERIFY(!chart.series()->isLabelsVisible());
+    QCOMPARE(chart.toolTipText(1, 200), QStringLiteral("Zacharia Raman: 17"));
 }
 
 void TestUiChart::countsGetWholeTicks_data()

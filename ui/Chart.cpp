@@ -55,6 +55,9 @@ const QList<QColor>& Palette()
     return colours;
 }
 
+// Beyond this many bars the values written on them would overlap.
+constexpr int kMostLabelledBars = 48;
+
 bool IsWhole(double v)
 {
     return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15;
@@ -290,9 +293,9 @@ QString Chart::valueText(int row, int column) const
 
 QString Chart::toolTipText(int row, int column) const
 {
-    QString rowName = rowLabel(row).trimmed();
-    if (rowName.isEmpty())
-        rowName = m_rowAxisTitle;
+    const QString rowName = rowLabel(row).trimmed();
+    if (rowName.isEmpty()) // a chart of one unnamed row
+        return QStringLiteral("%1: %2").arg(columnLabel(column), valueText(row, column));
     return QStringLiteral("%1, %2: %3").arg(rowName, columnLabel(column), valueText(row, column));
 }
 
@@ -365,7 +368,10 @@ void Chart::rebuild()
         }
         series->append(set);
     }
-    series->setLabelsVisible(true);
+    // Each bar's value above it, where the bars are wide enough to carry
+    // one; a crowded chart leaves the values to the tooltips.
+    series->setLabelsVisible(rowCount() * columnCount() <= kMostLabelledBars);
+    series->setBarWidth(0.8);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsPrecision(12);
     series->setLabelsFormat(QStringLiteral("@value"));
@@ -386,6 +392,7 @@ void Chart::rebuild()
         categories << label;
     }
     rows->append(categories);
+    rows->setTruncateLabels(false); // band labels carry their amounts in full
     rows->setTitleText(m_rowAxisTitle);
     chart->addAxis(rows, Qt::AlignBottom);
     series->attachAxis(rows);

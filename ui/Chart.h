@@ -26,7 +26,7 @@ class QValueAxis;
 // setData() sets and the labels that setRowLabel() and setColumnLabel() set.
 //
 // Besides the operations the windows call, the chart writes each bar's
-// value above it, names row, column and value in a tooltip, gives counts
+// value above it (unless the bars are too many to carry one), names row, column and value in a tooltip, gives counts
 // whole-number ticks, colours the statuses Pending, Closed and Dropped the
 // same in every chart, and has a context menu to copy the chart as an
 // image, save it as PNG or PDF, and print it with a preview. It takes all
