@@ -9,10 +9,12 @@
 
 #include "bench/WindowOps.h"
 
-#if KORVANE_BENCH_HAS_UI && __has_include("screens/analysis/frmSalesPipeLine.h") &&               \
-    __has_include("screens/analysis/frmGraphExecutive.h") &&                                       \
-    __has_include("screens/analysis/frmExeGraph.h") &&                                             \
-    __has_include("screens/analysis/frmGraphStatusYear.h")
+#if KORVANE_BENCH_HAS_UI &&                                                                        \
+    __has_include(                                                                                 \
+        "screens/analysis/frmSalesPipeLine.h") &&                                                  \
+        __has_include("screens/analysis/frmGraphExecutive.h") &&                                   \
+                      __has_include("screens/analysis/frmExeGraph.h") &&                           \
+                                    __has_include("screens/analysis/frmGraphStatusYear.h")
 #include "app/Modes.h"
 #include "screens/analysis/frmExeGraph.h"
 #include "screens/analysis/frmGraphExecutive.h"
@@ -82,8 +84,7 @@ inline void TimeOk(Harness& h, Line& l, QPushButton* ok, const QString& scratch,
         windows::TimeAction(l, [&] { ok->click(); });
         l.raw.add(timeOnce([&] { Replay(h.handle(), statements); }));
     }
-    const qint64 found =
-        windows::LayerScalar(QStringLiteral("SELECT COUNT(*) FROM ") + scratch);
+    const qint64 found = windows::LayerScalar(QStringLiteral("SELECT COUNT(*) FROM ") + scratch);
     l.note = QStringLiteral("%1 statements, %2 rows in %3")
                  .arg(statements.size())
                  .arg(found)
@@ -103,14 +104,14 @@ inline void RunChartOperations(Harness& h)
     using namespace charts;
     Harness::Login(1, QStringLiteral("A"));
     const qint16 exe = windows::BusiestSalesPerson();
-    const qint64 salesPersons =
-        windows::LayerScalar(QStringLiteral("SELECT COUNT(*) FROM mstExecutive WHERE exeRole<>'A'"));
+    const qint64 salesPersons = windows::LayerScalar(
+        QStringLiteral("SELECT COUNT(*) FROM mstExecutive WHERE exeRole<>'A'"));
 
     for (const QString& mode : {Mode::ExecutiveWise, Mode::Firm}) {
         Line l;
-        l.operation = QStringLiteral("sales pipeline OK, %1, one month")
-                          .arg(mode == Mode::Firm ? QStringLiteral("firm")
-                                                  : QStringLiteral("sales person"));
+        l.operation =
+            QStringLiteral("sales pipeline OK, %1, one month")
+                .arg(mode == Mode::Firm ? QStringLiteral("firm") : QStringLiteral("sales person"));
         l.targetMs = 300;
         QPointer<frmSalesPipeLine> w = windows::Open<frmSalesPipeLine>(
             [&](frmSalesPipeLine* p) { p->strPipeLineMode = mode; });
@@ -132,8 +133,8 @@ inline void RunChartOperations(Harness& h)
     }
     {
         Line l;
-        l.operation = QStringLiteral("yearly sales-person graph OK, %1 sales persons")
-                          .arg(salesPersons);
+        l.operation =
+            QStringLiteral("yearly sales-person graph OK, %1 sales persons").arg(salesPersons);
         l.targetMs = 500;
         QPointer<frmExeGraph> w = windows::Open<frmExeGraph>();
         w->optClosed->setChecked(true);
@@ -159,10 +160,9 @@ inline void RunChartOperations(Harness& h)
 namespace bench {
 inline void RunChartOperations(Harness& h)
 {
-    for (const char* line :
-         {"sales pipeline OK, sales person, one month", "sales pipeline OK, firm, one month",
-          "sales-person status graph OK", "yearly sales-person graph OK",
-          "yearly status graph View"})
+    for (const char* line : {"sales pipeline OK, sales person, one month",
+                             "sales pipeline OK, firm, one month", "sales-person status graph OK",
+                             "yearly sales-person graph OK", "yearly status graph View"})
         h.missing(QLatin1String(line));
 }
 } // namespace bench

@@ -43,8 +43,7 @@ void Enquiry(TestDb& t, int code, const char* date, int exe)
                .arg(exe));
 }
 
-void Status(TestDb& t, int code, const char* status, const char* key, double percent,
-            double amount)
+void Status(TestDb& t, int code, const char* status, const char* key, double percent, double amount)
 {
     t.exec(QStringLiteral("INSERT INTO trnEnquiryStatus VALUES (%1,#01/01/2005#,'Called','%2','%3',"
                           "'',%4,%5)")
@@ -71,10 +70,10 @@ void Fixture(TestDb& t)
         const char* date;
         int exe;
         double percent, amount;
-    } open[] = {{1, "05/03/2003", 2, 80, 1000}, {2, "06/03/2003", 2, 79, 2000},
-                {3, "07/03/2004", 2, 60, 300},  {4, "08/03/2003", 2, 59, 400},
-                {5, "09/03/2004", 2, 30, 500},  {6, "10/03/2003", 2, 29, 600},
-                {7, "11/03/2003", 2, 100, 700}, {8, "31/03/2003", 2, 0, 800},
+    } open[] = {{1, "05/03/2003", 2, 80, 1000},  {2, "06/03/2003", 2, 79, 2000},
+                {3, "07/03/2004", 2, 60, 300},   {4, "08/03/2003", 2, 59, 400},
+                {5, "09/03/2004", 2, 30, 500},   {6, "10/03/2003", 2, 29, 600},
+                {7, "11/03/2003", 2, 100, 700},  {8, "31/03/2003", 2, 0, 800},
                 {12, "01/04/2003", 2, 80, 4000}, {20, "15/03/2003", 3, 85, 10000}};
     for (const auto& e : open) {
         Enquiry(t, e.code, e.date, e.exe);
@@ -130,11 +129,9 @@ void Run(frmSalesPipeLine* w, const QString& month, const QString& executive = {
 QStringList Rows(TestDb& t)
 {
     QStringList rows;
-    data::Recordset rs(QStringLiteral("SELECT No,Month,Range,Total FROM rptSalesPipeLine"),
-                       t.db());
+    data::Recordset rs(QStringLiteral("SELECT No,Month,Range,Total FROM rptSalesPipeLine"), t.db());
     for (; !rs.eof(); rs.moveNext())
-        rows << QStringLiteral("%1|%2|%3|%4")
-                    .arg(rs.text(0), rs.text(1), rs.text(2), rs.text(3));
+        rows << QStringLiteral("%1|%2|%3|%4").arg(rs.text(0), rs.text(1), rs.text(2), rs.text(3));
     return rows;
 }
 
@@ -302,7 +299,8 @@ void TestSalesPipeline::chartShowsTheBands_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("title");
     QTest::newRow("executive wise")
-        << Mode::ExecutiveWise << QStringLiteral("Sales PipeLine of Anita Rao for the Month - March");
+        << Mode::ExecutiveWise
+        << QStringLiteral("Sales PipeLine of Anita Rao for the Month - March");
     QTest::newRow("firm") << Mode::Firm
                           << QStringLiteral("Sales PipeLine for the Month of - March");
 }
@@ -344,7 +342,8 @@ void TestSalesPipeline::openAmountAndWeightedValue_data()
         << Mode::ExecutiveWise << QStringLiteral("March")
         << QStringLiteral("Open amount: 7,300.00      Weighted value: 4,520.00");
     QTest::newRow("firm") << Mode::Firm << QStringLiteral("March")
-                          << QStringLiteral("Open amount: 17,300.00      Weighted value: 13,020.00");
+                          << QStringLiteral(
+                                 "Open amount: 17,300.00      Weighted value: 13,020.00");
     QTest::newRow("nothing open") << Mode::Firm << QStringLiteral("June")
                                   << QStringLiteral("Open amount: 0.00      Weighted value: 0.00");
 }
@@ -382,9 +381,9 @@ void TestSalesPipeline::failureIsReportedAndUndone()
     const QStringList before = Rows(m_t->db);
     const QString title = w->chtSales->titleText();
     // The third band's row cannot be written: the refill fails half way.
-    m_t->db.db().executeNative(
-        QStringLiteral("CREATE TRIGGER tBroken BEFORE INSERT ON rptSalesPipeLine WHEN "
-                       "substr(NEW.Range,1,5)='60-30' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    m_t->db.db().executeNative(QStringLiteral(
+        "CREATE TRIGGER tBroken BEFORE INSERT ON rptSalesPipeLine WHEN "
+        "substr(NEW.Range,1,5)='60-30' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     Run(w, QStringLiteral("April"));
     QCOMPARE(m_t->messages.count(), 1);
     QVERIFY2(m_t->messages.last().text.contains(QLatin1String("disk full")),
@@ -454,10 +453,9 @@ void TestSalesPipeline::modesFromTheMainWindow()
     main.command(QStringLiteral("mnuSPEWise"))->trigger();
     main.tbrKorvane_ButtonMenuClick(QStringLiteral("SPT FIRM"));
     main.tbrKorvane_ButtonMenuClick(QStringLiteral("SPE WISE"));
-    QCOMPARE(seen, (QStringList{QStringLiteral("FIRM no list"),
-                                QStringLiteral("EXECUTIVE WISE list"),
-                                QStringLiteral("FIRM no list"),
-                                QStringLiteral("EXECUTIVE WISE list")}));
+    QCOMPARE(seen,
+             (QStringList{QStringLiteral("FIRM no list"), QStringLiteral("EXECUTIVE WISE list"),
+                          QStringLiteral("FIRM no list"), QStringLiteral("EXECUTIVE WISE list")}));
     QVERIFY(m_t->messages.isEmpty());
 }
 

@@ -13,10 +13,10 @@
 #include "ui/ComboBox.h"
 
 #include <QAction>
+#include <QChart>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLegend>
-#include <QChart>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,7 +31,8 @@ void SalesPersons(TestDb& t)
         "INSERT INTO mstExecutive VALUES (1,'Office Admin','Manager','admin','admin','Head','A')");
     t.exec("INSERT INTO mstExecutive VALUES (2,'Anita Rao','Sales','anita','anita','South','U')");
     t.exec("INSERT INTO mstExecutive VALUES (3,'Binu O''Neil','Sales','binu','binu','North','U')");
-    t.exec("INSERT INTO mstExecutive VALUES (4,'Chitra Nair','Sales','chitra','chitra','East','U')");
+    t.exec(
+        "INSERT INTO mstExecutive VALUES (4,'Chitra Nair','Sales','chitra','chitra','East','U')");
 }
 
 // Enquiries with their status records, oldest first (the last current):
@@ -55,8 +56,8 @@ void Fixture(TestDb& t)
             t.exec(QStringLiteral("INSERT INTO trnEnquiryStatus VALUES (%1,#01/01/2005#,'Called',"
                                   "'%2','%3','',50,100)")
                        .arg(code)
-                       .arg(list[i], i + 1 == list.size() ? QStringLiteral("F")
-                                                          : QStringLiteral("P")));
+                       .arg(list[i],
+                            i + 1 == list.size() ? QStringLiteral("F") : QStringLiteral("P")));
     };
     enquiry(1, "10/03/2003", 2);
     statuses(1, {"Pending", "Pending", "Closed"});
@@ -170,10 +171,10 @@ void TestStatusGraphs::executiveGraphByMonth_data()
     QTest::addColumn<QStringList>("months"); // "label:pending,closed,dropped" of months not 0
     // Enquiries of March 2003 and March 2004 both count under Mar; every
     // status record counts under its own status.
-    QTest::newRow("sales person")
-        << QStringLiteral("Anita Rao") << 2
-        << QStringList{QStringLiteral("Jan:1,0,1"), QStringLiteral("Mar:3,1,0"),
-                       QStringLiteral("Dec:0,1,0")};
+    QTest::newRow("sales person") << QStringLiteral("Anita Rao") << 2
+                                  << QStringList{QStringLiteral("Jan:1,0,1"),
+                                                 QStringLiteral("Mar:3,1,0"),
+                                                 QStringLiteral("Dec:0,1,0")};
     QTest::newRow("name with an apostrophe")
         << QStringLiteral("Binu O'Neil") << 3
         << QStringList{QStringLiteral("Feb:0,0,1"), QStringLiteral("Mar:1,1,0")};
@@ -364,12 +365,15 @@ void TestStatusGraphs::openedFromMainWindow_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("window");
-    QTest::newRow("sales person wise")
-        << "mnuGraphEWise" << "EXE WISE" << "frmGraphExecutive";
-    QTest::newRow("yearly status wise")
-        << "mnuGraphSW" << "YS WISE" << "frmGraphStatusYear";
-    QTest::newRow("yearly sales person wise")
-        << "mnuGraphEW" << "YE WISE" << "frmExeGraph";
+    QTest::newRow("sales person wise") << "mnuGraphEWise"
+                                       << "EXE WISE"
+                                       << "frmGraphExecutive";
+    QTest::newRow("yearly status wise") << "mnuGraphSW"
+                                        << "YS WISE"
+                                        << "frmGraphStatusYear";
+    QTest::newRow("yearly sales person wise") << "mnuGraphEW"
+                                              << "YE WISE"
+                                              << "frmExeGraph";
 }
 
 void TestStatusGraphs::openedFromMainWindow()

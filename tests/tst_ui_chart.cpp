@@ -2,6 +2,7 @@
 // footnote), the one-assignment data, value labels and tooltips, whole
 // ticks for counts, status colours, and saving the chart as PNG and PDF.
 #include "ui/Chart.h"
+#include "ui/Modal.h"
 #include "ui/MsgBox.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLegend>
+#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <QtTest>
@@ -378,6 +380,14 @@ void TestUiChart::contextMenuCopiesAndSaves()
     QCOMPARE(files, (QStringList{QStringLiteral("Sales PipeLine for the Month of - March.pdf"),
                                  QStringLiteral("Sales PipeLine for the Month of - March.png")}));
     QVERIFY(!QImage(dir.filePath(files.at(1))).isNull());
+
+    // Print shows the print preview of the chart.
+    Modal::Recorder windows;
+    actions.at(3)->trigger();
+    auto* preview = windows.last<QPrintPreviewDialog>();
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    preview->close();
 }
 
 QTEST_MAIN(TestUiChart)

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -26,7 +27,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QGraphicsScene>
 #include <QSaveFile>
 #include <QTimer>
 #include <QToolTip>
@@ -48,7 +48,7 @@ Chart::FileNameAsker& TestAsker()
 const QList<QColor>& Palette()
 {
     static const QList<QColor> colours{
-        QColor(47, 111, 176), QColor(128, 90, 170), QColor(32, 150, 160), QColor(150, 110, 70),
+        QColor(47, 111, 176),  QColor(128, 90, 170), QColor(32, 150, 160), QColor(150, 110, 70),
         QColor(110, 120, 135), QColor(200, 90, 160), QColor(90, 160, 220), QColor(170, 170, 60),
         QColor(70, 70, 150),   QColor(160, 60, 100),
     };
@@ -537,8 +537,7 @@ QString Chart::askFileName(const QString& suffix, const QString& filter) const
     base = base.simplified();
     if (base.isEmpty())
         base = QStringLiteral("Chart");
-    const QString suggested =
-        QDir::home().filePath(base + QLatin1Char('.') + suffix);
+    const QString suggested = QDir::home().filePath(base + QLatin1Char('.') + suffix);
     if (const FileNameAsker& asker = TestAsker())
         return asker(const_cast<Chart*>(this), suggested, filter);
     QFileDialog dialog(const_cast<Chart*>(this), QStringLiteral("Save Chart"), suggested, filter);

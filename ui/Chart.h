@@ -26,8 +26,8 @@ class QValueAxis;
 // setData() sets and the labels that setRowLabel() and setColumnLabel() set.
 //
 // Besides the operations the windows call, the chart writes each bar's
-// value above it (unless the bars are too many to carry one), names row, column and value in a tooltip, gives counts
-// whole-number ticks, colours the statuses Pending, Closed and Dropped the
+// value above it (unless the bars are too many to carry one), names row, column and value in a
+// tooltip, gives counts whole-number ticks, colours the statuses Pending, Closed and Dropped the
 // same in every chart, and has a context menu to copy the chart as an
 // image, save it as PNG or PDF, and print it with a preview. It takes all
 // the room its layout gives it.
@@ -130,8 +130,8 @@ public:
 
     // Asks for the name of the file to save; an empty answer means
     // cancelled. Tests replace the file dialog with a handler of their own.
-    using FileNameAsker = std::function<QString(QWidget* parent, const QString& suggested,
-                                                const QString& filter)>;
+    using FileNameAsker =
+        std::function<QString(QWidget* parent, const QString& suggested, const QString& filter)>;
     static void setTestFileNameAsker(FileNameAsker asker);
 
 protected:

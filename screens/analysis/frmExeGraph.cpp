@@ -126,9 +126,9 @@ void frmExeGraph::FillYearlyExecutiveGraph()
 
 void frmExeGraph::DrawYearlyExecutiveGraph()
 {
-    data::Recordset rs(QStringLiteral("SELECT exeCode,name, Pending ,Closed, Dropped FROM rptGraph "),
-                       modAdmin::DbConnection, data::CursorType::Dynamic,
-                       data::LockType::Optimistic);
+    data::Recordset rs(
+        QStringLiteral("SELECT exeCode,name, Pending ,Closed, Dropped FROM rptGraph "),
+        modAdmin::DbConnection, data::CursorType::Dynamic, data::LockType::Optimistic);
     data::Recordset count(QStringLiteral("SELECT count(exeCode) as rowcount FROM rptGraph "),
                           modAdmin::DbConnection);
     if (rs.eof())

@@ -72,8 +72,9 @@ const std::array<Band, 4> kBands{{
     {" AND ES.enqPercentage BETWEEN 29 AND 0", ",'30-0    [", kCount1, kSum3, kCount2, kSum4},
 }};
 
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kMonths[] = {"January",   "February", "March",    "April",
+                               "May",       "June",     "July",     "August",
+                               "September", "October",  "November", "December"};
 
 QString Money(const QVariant& value)
 {
@@ -201,15 +202,15 @@ void frmSalesPipeLine::FillFirmPipeLine()
 void frmSalesPipeLine::FillPipeLine(bool executiveWise)
 {
     const QString month = monthNumber();
-    const QString scope = executiveWise ? executiveCode() + QStringLiteral(" AND MONTH(ER.enqDate)=") + month
-                                        : month;
+    const QString scope =
+        executiveWise ? executiveCode() + QStringLiteral(" AND MONTH(ER.enqDate)=") + month : month;
     const QString no = executiveWise ? executiveCode() : month;
     for (size_t b = 0; b < kBands.size(); ++b) {
         const Band& band = kBands[b];
         const QString condition = QLatin1String(band.condition);
-        data::Recordset count(
-            (executiveWise ? band.executiveCount : band.firmCount) + scope + condition,
-            modAdmin::DbConnection);
+        data::Recordset count((executiveWise ? band.executiveCount : band.firmCount) + scope +
+                                  condition,
+                              modAdmin::DbConnection);
         data::Recordset sum((executiveWise ? band.executiveSum : band.firmSum) + scope + condition,
                             modAdmin::DbConnection);
         if (b == 0)
@@ -217,9 +218,9 @@ void frmSalesPipeLine::FillPipeLine(bool executiveWise)
         if (!count.eof())
             modAdmin::DbConnection.execute(
                 QStringLiteral("INSERT INTO rptSalesPipeLine(No,Month,Range,Total)VALUES(") + no +
-                QStringLiteral(",") + month + QLatin1String(band.label) + sum.text(QStringLiteral("Amount")) +
-                QStringLiteral("]',") + data::FieldText(count.field(QStringLiteral("Probables"))) +
-                QStringLiteral(" )"));
+                QStringLiteral(",") + month + QLatin1String(band.label) +
+                sum.text(QStringLiteral("Amount")) + QStringLiteral("]',") +
+                data::FieldText(count.field(QStringLiteral("Probables"))) + QStringLiteral(" )"));
     }
 }
 
@@ -240,8 +241,7 @@ void frmSalesPipeLine::DrawPipeLine(const QString& title)
 {
     data::Recordset rows(QStringLiteral("SELECT COUNT(No) AS RowCount FROM rptSalesPipeLine"),
                          modAdmin::DbConnection);
-    data::Recordset bands(QStringLiteral("SELECT * FROM rptSalesPipeLine"),
-                          modAdmin::DbConnection);
+    data::Recordset bands(QStringLiteral("SELECT * FROM rptSalesPipeLine"), modAdmin::DbConnection);
     chtSales->setRowCount(rows.field(QStringLiteral("RowCount")).toInt());
     for (int row = 1; !bands.eof(); bands.moveNext(), ++row) {
         chtSales->setRow(row);
