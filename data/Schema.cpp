@@ -98,6 +98,15 @@ const QStringList& indexes()
         // The open enquiries by their next follow-up date.
         s << QStringLiteral("CREATE INDEX ixStatusPending ON trnEnquiryStatus (enqFollDate) "
                             "WHERE enqKey='F' AND enqStatus='Pending'");
+        // A status of an enquiry's records found without reading the others
+        // (counts of one status over a sales person's enquiries).
+        s << QStringLiteral(
+            "CREATE INDEX ixStatusCodeStatus ON trnEnquiryStatus (enqCode, enqStatus)");
+        // The open enquiries by probability, with their amounts: a band of
+        // the sales pipeline read from the index alone.
+        s << QStringLiteral("CREATE INDEX ixStatusOpenPercentage ON trnEnquiryStatus "
+                            "(enqPercentage, enqCode, enqAmount, enqKey, enqStatus) "
+                            "WHERE enqKey='F' AND enqStatus='Pending'");
         s << QStringLiteral("CREATE INDEX ixTargetExe ON trnTarget (exeCode, trYear, trMonth)");
         return s;
     }();

@@ -25,8 +25,7 @@
 namespace {
 
 // Windows not built yet: their commands are disabled.
-const QStringList NotBuiltYet{"mnuCLogin",      "mnuTarget",  "mnuGraphEWise", "mnuGraphSW",
-                              "mnuGraphEW",     "mnuSPEWise", "mnuSPTFirm",    "mnuGraphTarget",
+const QStringList NotBuiltYet{"mnuCLogin",      "mnuTarget",  "mnuGraphTarget",
                               "mnuVMExecutive", "mnuVClient", "mnuOrbel"};
 
 QStringList VisibleTopMenus(frmMain& main)

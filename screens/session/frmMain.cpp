@@ -3,7 +3,11 @@
 #include "app/ModAdmin.h"
 #include "app/Modes.h"
 #include "data/Recordset.h"
+#include "screens/analysis/frmExeGraph.h"
+#include "screens/analysis/frmGraphExecutive.h"
+#include "screens/analysis/frmGraphStatusYear.h"
 #include "screens/analysis/frmPerformanceAnalysis.h"
+#include "screens/analysis/frmSalesPipeLine.h"
 #include "screens/enquiry/frmEnquiryHistory.h"
 #include "screens/enquiry/frmEnquiryRegister.h"
 #include "screens/enquiry/frmEnquiryStatus.h"
@@ -94,19 +98,18 @@ const std::vector<Command>& Commands()
         {"mnuPerformanceAnalysis", "mnuAnalysis", "Performance Analysis", "PERFORMANCE ANALYSIS",
          Admin, Kind::Item, Open<frmPerformanceAnalysis>()},
         {"mnuGraphicalAnalysis", nullptr, "&Graphical Analysis", nullptr, Admin, Kind::Menu, {}},
-        {"mnuGraphEWise",
-         "mnuGraphicalAnalysis",
-         "Sales Person Wise",
-         "EXE WISE",
-         Admin,
-         Kind::Item,
-         {}},
+        {"mnuGraphEWise", "mnuGraphicalAnalysis", "Sales Person Wise", "EXE WISE", Admin,
+         Kind::Item, Open<frmGraphExecutive>()},
         {"mnuGraphYear", "mnuGraphicalAnalysis", "Yearly Analysis", nullptr, Admin, Kind::Menu, {}},
-        {"mnuGraphSW", "mnuGraphYear", "Status Wise", "YS WISE", Admin, Kind::Item, {}},
-        {"mnuGraphEW", "mnuGraphYear", "Sales Person Wise", "YE WISE", Admin, Kind::Item, {}},
+        {"mnuGraphSW", "mnuGraphYear", "Status Wise", "YS WISE", Admin, Kind::Item,
+         Open<frmGraphStatusYear>()},
+        {"mnuGraphEW", "mnuGraphYear", "Sales Person Wise", "YE WISE", Admin, Kind::Item,
+         Open<frmExeGraph>()},
         {"mnuSPipeline", "mnuGraphicalAnalysis", "Sales PipeLine", nullptr, Admin, Kind::Menu, {}},
-        {"mnuSPEWise", "mnuSPipeline", "Sales Person Wise", "SPE WISE", Admin, Kind::Item, {}},
-        {"mnuSPTFirm", "mnuSPipeline", "Total Firm", "SPT FIRM", Admin, Kind::Item, {}},
+        {"mnuSPEWise", "mnuSPipeline", "Sales Person Wise", "SPE WISE", Admin, Kind::Item,
+         OpenIn(&frmSalesPipeLine::strPipeLineMode, Mode::ExecutiveWise)},
+        {"mnuSPTFirm", "mnuSPipeline", "Total Firm", "SPT FIRM", Admin, Kind::Item,
+         OpenIn(&frmSalesPipeLine::strPipeLineMode, Mode::Firm)},
         {"mnuGraphTarget", "mnuGraphicalAnalysis", "Target", "TARGET", Admin, Kind::Item, {}},
         {"mnuView", nullptr, "&View", nullptr, All, Kind::Menu, {}},
         {"mnuVMExecutive", "mnuView", "&Sales Person", nullptr, All, Kind::Item, {}},
