@@ -89,7 +89,10 @@ const QStringList& statements()
         // The open enquiries by their next follow-up date.
         s << QStringLiteral("CREATE INDEX ixStatusPending ON trnEnquiryStatus (enqFollDate) "
                             "WHERE enqKey='F' AND enqStatus='Pending'");
-        s << QStringLiteral("CREATE INDEX ixTargetExe ON trnTarget (exeCode, trYear, trMonth)");
+        // One target per sales person, month and year; the look-ups of a
+        // person's targets read it too.
+        s << QStringLiteral(
+            "CREATE UNIQUE INDEX ukTargetExeMonth ON trnTarget (exeCode, trYear, trMonth)");
         return s;
     }();
     return all;

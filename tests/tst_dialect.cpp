@@ -140,6 +140,14 @@ void TestDialect::againstDatabase_data()
                                               << "2";
     QTest::newRow("month over several years") << "MONTH(enqDate) = 1"
                                               << "1,3";
+    QTest::newRow("year of a date") << "YEAR(enqDate) = 2004"
+                                    << "1,2";
+    QTest::newRow("month of one year") << "MONTH(enqDate)=1 AND YEAR(enqDate)=2005"
+                                       << "3";
+    QTest::newRow("year in any case") << "year(enqDate)=2007"
+                                      << "5";
+    QTest::newRow("year of no date") << "YEAR(enqFollowdate) IS NULL"
+                                     << "6";
     QTest::newRow("equal ignores case") << "enqType = 'TELEPHONE'"
                                         << "1,2";
     QTest::newRow("equal ignores non-ASCII case") << "enqType = 'åsa öberg'"
@@ -167,7 +175,8 @@ void TestDialect::againstDatabase()
                           "2,#05/Jun/2004#,'telephone',20,#10/Jun/2004#",
                           "3,#07/Jan/2005#,'Åsa Öberg',90,#10/Jan/2005#",
                           "4,#01/Mar/2006#,'Email',100,#01/Mar/2030#",
-                          "5,#01/Mar/2007#,'50% off',10,#01/Mar/2007#"};
+                          "5,#01/Mar/2007#,'50% off',10,#01/Mar/2007#",
+                          "6,#01/Mar/2008#,'Walk-in',10,NULL"};
     for (const char* r : rows)
         t.exec(QStringLiteral("INSERT INTO trnEnquiryRegister (enqCode,enqDate,enqType,"
                               "enqPercentage,enqFollowdate) VALUES (%1)")

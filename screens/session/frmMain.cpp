@@ -8,6 +8,7 @@
 #include "screens/enquiry/frmEnquiryRegister.h"
 #include "screens/enquiry/frmEnquiryStatus.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
+#include "screens/masters/frmTarget.h"
 #include "ui/ErrorReport.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
@@ -85,7 +86,8 @@ const std::vector<Command>& Commands()
          OpenIn(&frmMstMarketingExecutive::strFormMode, Mode::Create)},
         {"mnuCLogin", nullptr, "&Change Login", "CHANGE LOGIN", All, Kind::Item, {}},
         {"mnuEnquiry", nullptr, "&Enquiry", "ENQUIRY", All, Kind::Item, Open<frmEnquiryRegister>()},
-        {"mnuTarget", nullptr, "&Target", nullptr, Admin, Kind::Item, {}},
+        {"mnuTarget", nullptr, "&Target", nullptr, Admin, Kind::Item,
+         OpenIn(&frmTarget::strTargetMode, Mode::Create)},
         {"mnuEStatus", nullptr, "Enquiry Stat&us", "ENQUIRY STATUS", All, Kind::Item,
          Open<frmEnquiryStatus>()},
         {"mnuEHistory", nullptr, "Enquiry &History", "ENQUIRY HISTORY", Admin, Kind::Item,
