@@ -25,9 +25,9 @@
 namespace {
 
 // Windows not built yet: their commands are disabled.
-const QStringList NotBuiltYet{"mnuCLogin",  "mnuGraphEWise", "mnuGraphSW",     "mnuGraphEW",
-                              "mnuSPEWise", "mnuSPTFirm",    "mnuGraphTarget", "mnuVMExecutive",
-                              "mnuVClient", "mnuOrbel"};
+const QStringList NotBuiltYet{"mnuCLogin",      "mnuGraphEWise", "mnuGraphSW",
+                              "mnuGraphEW",     "mnuSPEWise",    "mnuSPTFirm",
+                              "mnuVMExecutive", "mnuVClient",    "mnuOrbel"};
 
 QStringList VisibleTopMenus(frmMain& main)
 {

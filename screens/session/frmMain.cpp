@@ -4,6 +4,7 @@
 #include "app/Modes.h"
 #include "data/Recordset.h"
 #include "screens/analysis/frmPerformanceAnalysis.h"
+#include "screens/analysis/frmTargetVSAcheived.h"
 #include "screens/enquiry/frmEnquiryHistory.h"
 #include "screens/enquiry/frmEnquiryRegister.h"
 #include "screens/enquiry/frmEnquiryStatus.h"
@@ -109,7 +110,8 @@ const std::vector<Command>& Commands()
         {"mnuSPipeline", "mnuGraphicalAnalysis", "Sales PipeLine", nullptr, Admin, Kind::Menu, {}},
         {"mnuSPEWise", "mnuSPipeline", "Sales Person Wise", "SPE WISE", Admin, Kind::Item, {}},
         {"mnuSPTFirm", "mnuSPipeline", "Total Firm", "SPT FIRM", Admin, Kind::Item, {}},
-        {"mnuGraphTarget", "mnuGraphicalAnalysis", "Target", "TARGET", Admin, Kind::Item, {}},
+        {"mnuGraphTarget", "mnuGraphicalAnalysis", "Target", "TARGET", Admin, Kind::Item,
+         Open<frmTargetVSAcheived>()},
         {"mnuView", nullptr, "&View", nullptr, All, Kind::Menu, {}},
         {"mnuVMExecutive", "mnuView", "&Sales Person", nullptr, All, Kind::Item, {}},
         {"mnuVClient", "mnuView", "&Client", nullptr, All, Kind::Item, {}},
