@@ -11,6 +11,8 @@ namespace data {
 //    an impossible date is an error);
 //  - "x BETWEEN a AND b" with literal or single-name bounds takes the
 //    bounds in either order;
+//  - "YEAR(x)=N" standing as a condition of its own also bounds x to the
+//    dates of year N, so that an index on x serves it (same rows);
 //  - everything else passes unchanged: MONTH() and YEAR() of a date (the
 //    month 1-12 and the four-digit year; NULL for NULL), the
 //    case-insensitive comparisons and LIKE with * and ? are provided by
