@@ -160,6 +160,7 @@ void RunOpeningOperations(Harness& h);
 void RunAnalysisOperations(Harness& h);
 void RunHistoryOperations(Harness& h);
 void RunChartOperations(Harness& h);
+void RunTargetOperations(Harness& h);
 
 #if KORVANE_BENCH_HAS_UI
 namespace windows {
@@ -189,6 +190,7 @@ inline void RunWindowOperations(Harness& h)
     RunAnalysisOperations(h);
     RunHistoryOperations(h);
     RunChartOperations(h);
+    RunTargetOperations(h);
     RunOpeningOperations(h);
 #if KORVANE_BENCH_HAS_UI
     windows::Messages = nullptr;
@@ -203,4 +205,5 @@ inline void RunWindowOperations(Harness& h)
 #include "bench/OpsPerformance.h"
 #include "bench/OpsHistory.h"
 #include "bench/OpsCharts.h"
+#include "bench/OpsTargets.h"
 #include "bench/OpsWindows.h"

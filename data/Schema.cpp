@@ -107,7 +107,10 @@ const QStringList& indexes()
         s << QStringLiteral("CREATE INDEX ixStatusOpenPercentage ON trnEnquiryStatus "
                             "(enqPercentage, enqCode, enqAmount, enqKey, enqStatus) "
                             "WHERE enqKey='F' AND enqStatus='Pending'");
-        s << QStringLiteral("CREATE INDEX ixTargetExe ON trnTarget (exeCode, trYear, trMonth)");
+        // One target per sales person, month and year; the look-ups of a
+        // person's targets read it too.
+        s << QStringLiteral(
+            "CREATE UNIQUE INDEX ukTargetExeMonth ON trnTarget (exeCode, trYear, trMonth)");
         return s;
     }();
     return all;

@@ -347,6 +347,75 @@ void compareNonAsciiWithoutCase(std::vector<Token>& toks)
     }
 }
 
+// "YEAR(x)=N", standing as a condition of its own, also bounds x to the
+// dates of that year: an index on x (or on a column before it and x) then
+// reads one year instead of every row, and the result stays the same.
+void boundYearConditions(std::vector<Token>& toks)
+{
+    const auto solid = [&](qsizetype i) { return i < qsizetype(toks.size()) ? &toks[i] : nullptr; };
+    for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
+        if (!isKeyword(toks[i], "YEAR"))
+            continue;
+        // Only a condition of its own: at the start, after "(" or after a
+        // keyword that begins a condition.
+        qsizetype before = i - 1;
+        while (before >= 0 && toks[before].kind == Tok::Space)
+            --before;
+        if (before >= 0) {
+            const Token& b = toks[before];
+            const bool starts = b.text == QLatin1String("(") || isKeyword(b, "WHERE") ||
+                                isKeyword(b, "AND") || isKeyword(b, "OR") || isKeyword(b, "NOT") ||
+                                isKeyword(b, "ON");
+            if (!starts)
+                continue;
+        }
+        qsizetype k = nextSolid(toks, i + 1);
+        if (!solid(k) || toks[k].text != QLatin1String("("))
+            continue;
+        // The argument: a plain or qualified column name.
+        const qsizetype nameFirst = nextSolid(toks, k + 1);
+        if (!solid(nameFirst) || toks[nameFirst].kind != Tok::Word)
+            continue;
+        qsizetype nameLast = nameFirst;
+        while (nameLast + 2 < qsizetype(toks.size()) &&
+               toks[nameLast + 1].text == QLatin1String(".") &&
+               toks[nameLast + 2].kind == Tok::Word)
+            nameLast += 2;
+        k = nextSolid(toks, nameLast + 1);
+        if (!solid(k) || toks[k].text != QLatin1String(")"))
+            continue;
+        k = nextSolid(toks, k + 1);
+        if (!solid(k) || toks[k].text != QLatin1String("="))
+            continue;
+        const qsizetype number = nextSolid(toks, k + 1);
+        if (!solid(number) || toks[number].kind != Tok::Number)
+            continue;
+        bool whole = false;
+        const int year = toks[number].text.toInt(&whole);
+        if (!whole || year < 1 || year > 9998)
+            continue;
+        // Nothing may extend the number or compare the condition further.
+        const qsizetype after = nextSolid(toks, number + 1);
+        if (solid(after) && toks[after].kind == Tok::Other &&
+            toks[after].text != QLatin1String(")") && toks[after].text != QLatin1String(","))
+            continue;
+
+        QString name;
+        for (qsizetype n = nameFirst; n <= nameLast; ++n)
+            name += toks[n].text;
+        QString condition;
+        for (qsizetype n = i; n <= number; ++n)
+            condition += toks[n].text;
+        const auto first = [](int y) {
+            return QStringLiteral("'%1-01-01'").arg(y, 4, 10, QLatin1Char('0'));
+        };
+        const QString bounded = QStringLiteral("(%1 AND %2>=%3 AND %2<%4)")
+                                    .arg(condition, name, first(year), first(year + 1));
+        toks.erase(toks.begin() + i, toks.begin() + number + 1);
+        toks.insert(toks.begin() + i, Token{Tok::Other, bounded, condition});
+    }
+}
+
 } // namespace
 
 QDate parseDateLiteral(const QString& body, const QDate& today)
@@ -402,10 +471,12 @@ QString translateSql(const QString& sql, const QDate& today)
     // Fast path: nothing to translate.
     const bool nonAscii = isNonAscii(sql);
     if (!nonAscii && !sql.contains(QLatin1Char('#')) &&
-        !sql.contains(QLatin1String("between"), Qt::CaseInsensitive))
+        !sql.contains(QLatin1String("between"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("year"), Qt::CaseInsensitive))
         return sql;
     std::vector<Token> toks = tokenize(sql, today);
     normaliseBetween(toks);
+    boundYearConditions(toks);
     if (nonAscii)
         compareNonAsciiWithoutCase(toks);
     return join(toks);

@@ -11,9 +11,12 @@ namespace data {
 //    an impossible date is an error);
 //  - "x BETWEEN a AND b" with literal or single-name bounds takes the
 //    bounds in either order;
-//  - everything else passes unchanged: MONTH(), the case-insensitive
-//    comparisons and LIKE with * and ? are provided by functions and the
-//    collation the connection registers.
+//  - "YEAR(x)=N" standing as a condition of its own also bounds x to the
+//    dates of year N, so that an index on x serves it (same rows);
+//  - everything else passes unchanged: MONTH() and YEAR() of a date (the
+//    month 1-12 and the four-digit year; NULL for NULL), the
+//    case-insensitive comparisons and LIKE with * and ? are provided by
+//    functions and the collation the connection registers.
 QString translateSql(const QString& sql, const QDate& today = QDate::currentDate());
 
 // Parses the text between the # signs of a date literal; invalid QDate

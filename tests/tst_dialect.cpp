@@ -6,6 +6,7 @@
 #include "data/SqlDialect.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 class TestDialect : public QObject {
     Q_OBJECT
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void impossibleDateIsAnError();
     void likeMatch_data();
     void likeMatch();
+    void yearConditionReadsOneYearOfAnIndex();
 };
 
 void TestDialect::translation_data()
@@ -54,6 +56,22 @@ void TestDialect::translation_data()
                                       << "WHERE p BETWEEN 60 AND 79 AND k='F'";
     QTest::newRow("quote in text") << "WHERE n='O''Brien #2#'"
                                    << "WHERE n='O''Brien #2#'";
+    QTest::newRow("year bounded") << "WHERE YEAR(ER.enqDate)=2024"
+                                  << "WHERE (YEAR(ER.enqDate)=2024 AND ER.enqDate>='2024-01-01' "
+                                     "AND ER.enqDate<'2025-01-01')";
+    QTest::newRow("year among conditions")
+        << "WHERE a=1 AND year(d) = 999 AND b=2"
+        << "WHERE a=1 AND (year(d) = 999 AND d>='0999-01-01' AND d<'1000-01-01') AND b=2";
+    QTest::newRow("year in an expression") << "WHERE YEAR(d)=2024+1"
+                                           << "WHERE YEAR(d)=2024+1";
+    QTest::newRow("year compared further") << "WHERE x=YEAR(d)=2024"
+                                           << "WHERE x=YEAR(d)=2024";
+    QTest::newRow("year not equal") << "WHERE YEAR(d)>2024"
+                                    << "WHERE YEAR(d)>2024";
+    QTest::newRow("year of a column") << "WHERE YEAR(d)=y"
+                                      << "WHERE YEAR(d)=y";
+    QTest::newRow("year selected") << "SELECT YEAR(d) FROM t"
+                                   << "SELECT YEAR(d) FROM t";
 }
 
 void TestDialect::translation()
@@ -140,6 +158,20 @@ void TestDialect::againstDatabase_data()
                                               << "2";
     QTest::newRow("month over several years") << "MONTH(enqDate) = 1"
                                               << "1,3";
+    QTest::newRow("year of a date") << "YEAR(enqDate) = 2004"
+                                    << "1,2";
+    QTest::newRow("month of one year") << "MONTH(enqDate)=1 AND YEAR(enqDate)=2005"
+                                       << "3";
+    QTest::newRow("year in any case") << "year(enqDate)=2007"
+                                      << "5";
+    QTest::newRow("year of no date") << "YEAR(enqFollowdate) IS NULL"
+                                     << "6";
+    QTest::newRow("year or another") << "YEAR(enqDate)=2004 OR enqCode=5"
+                                     << "1,2,5";
+    QTest::newRow("not of a year") << "NOT YEAR(enqDate)=2004"
+                                   << "3,4,5,6";
+    QTest::newRow("year of a later date") << "YEAR(enqFollowdate)=2030"
+                                          << "4";
     QTest::newRow("equal ignores case") << "enqType = 'TELEPHONE'"
                                         << "1,2";
     QTest::newRow("equal ignores non-ASCII case") << "enqType = 'åsa öberg'"
@@ -167,7 +199,8 @@ void TestDialect::againstDatabase()
                           "2,#05/Jun/2004#,'telephone',20,#10/Jun/2004#",
                           "3,#07/Jan/2005#,'Åsa Öberg',90,#10/Jan/2005#",
                           "4,#01/Mar/2006#,'Email',100,#01/Mar/2030#",
-                          "5,#01/Mar/2007#,'50% off',10,#01/Mar/2007#"};
+                          "5,#01/Mar/2007#,'50% off',10,#01/Mar/2007#",
+                          "6,#01/Mar/2008#,'Walk-in',10,NULL"};
     for (const char* r : rows)
         t.exec(QStringLiteral("INSERT INTO trnEnquiryRegister (enqCode,enqDate,enqType,"
                               "enqPercentage,enqFollowdate) VALUES (%1)")
@@ -227,6 +260,28 @@ void TestDialect::likeMatch()
     QFETCH(QString, pattern);
     QFETCH(bool, match);
     QCOMPARE(data::likeMatch(value, pattern), match);
+}
+
+// A sales person's closed amounts of one month of one year read that year
+// of the person's dates in the index, not all their years.
+void TestDialect::yearConditionReadsOneYearOfAnIndex()
+{
+    TestDb t;
+    const QByteArray sql =
+        ("EXPLAIN QUERY PLAN " +
+         data::translateSql(QStringLiteral(
+             "SELECT SUM(ES.enqAmount)AS Amount FROM trnEnquiryRegister ER,trnEnquiryStatus ES "
+             "WHERE ER.enqCode=ES.enqCode AND ER.enqExeCode=2 AND enqStatus='Closed' AND "
+             "MONTH(ER.enqDate)=3 AND YEAR(ER.enqDate)=2024")))
+            .toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(t.db().handle(), sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
+    QStringList plan;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+    QVERIFY2(plan.join(u'|').contains(QStringLiteral("enqExeCode=? AND enqDate>? AND enqDate<?")),
+             qPrintable(plan.join(u'|')));
 }
 
 QTEST_GUILESS_MAIN(TestDialect)

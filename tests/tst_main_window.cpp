@@ -25,8 +25,7 @@
 namespace {
 
 // Windows not built yet: their commands are disabled.
-const QStringList NotBuiltYet{"mnuCLogin",      "mnuTarget",  "mnuGraphTarget",
-                              "mnuVMExecutive", "mnuVClient", "mnuOrbel"};
+const QStringList NotBuiltYet{"mnuCLogin", "mnuVMExecutive", "mnuVClient", "mnuOrbel"};
 
 QStringList VisibleTopMenus(frmMain& main)
 {

@@ -3,6 +3,7 @@
 // lock waits, and one that waits in vain shows the database's error and
 // leaves nothing half-written. KORVANE_LONG_TESTS=1 lets the two programs
 // run for 30 s instead of 4 s.
+#include "LockHolder.h"
 #include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "data/DbError.h"
@@ -28,39 +29,6 @@
 using namespace reliability;
 
 namespace {
-
-// Another program holding the write lock for a while: a second connection
-// on its own thread begins a write transaction, holds it for ms and rolls
-// it back.
-class LockHolder {
-public:
-    // Holds the lock for ms after running sql, then rolls back (or commits).
-    LockHolder(
-        const QString& path, int ms,
-        const QString& sql = QStringLiteral("UPDATE mstClient SET cltCity='held' WHERE cltCode=1"),
-        bool commit = false)
-    {
-        m_thread = std::thread([this, path, ms, sql, commit] {
-            data::Connection other;
-            other.openFile(path, data::Connection::databasePassword());
-            other.beginTrans();
-            other.execute(sql);
-            m_locked = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            if (commit)
-                other.commitTrans();
-            else
-                other.rollbackTrans();
-        });
-        while (!m_locked)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~LockHolder() { m_thread.join(); }
-
-private:
-    std::atomic<bool> m_locked{false};
-    std::thread m_thread;
-};
 
 EnquiryInput SomeEnquiry(const QString& type)
 {

@@ -8,10 +8,12 @@
 #include "screens/analysis/frmGraphStatusYear.h"
 #include "screens/analysis/frmPerformanceAnalysis.h"
 #include "screens/analysis/frmSalesPipeLine.h"
+#include "screens/analysis/frmTargetVSAcheived.h"
 #include "screens/enquiry/frmEnquiryHistory.h"
 #include "screens/enquiry/frmEnquiryRegister.h"
 #include "screens/enquiry/frmEnquiryStatus.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
+#include "screens/masters/frmTarget.h"
 #include "ui/ErrorReport.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
@@ -89,7 +91,8 @@ const std::vector<Command>& Commands()
          OpenIn(&frmMstMarketingExecutive::strFormMode, Mode::Create)},
         {"mnuCLogin", nullptr, "&Change Login", "CHANGE LOGIN", All, Kind::Item, {}},
         {"mnuEnquiry", nullptr, "&Enquiry", "ENQUIRY", All, Kind::Item, Open<frmEnquiryRegister>()},
-        {"mnuTarget", nullptr, "&Target", nullptr, Admin, Kind::Item, {}},
+        {"mnuTarget", nullptr, "&Target", nullptr, Admin, Kind::Item,
+         OpenIn(&frmTarget::strTargetMode, Mode::Create)},
         {"mnuEStatus", nullptr, "Enquiry Stat&us", "ENQUIRY STATUS", All, Kind::Item,
          Open<frmEnquiryStatus>()},
         {"mnuEHistory", nullptr, "Enquiry &History", "ENQUIRY HISTORY", Admin, Kind::Item,
@@ -110,7 +113,8 @@ const std::vector<Command>& Commands()
          OpenIn(&frmSalesPipeLine::strPipeLineMode, Mode::ExecutiveWise)},
         {"mnuSPTFirm", "mnuSPipeline", "Total Firm", "SPT FIRM", Admin, Kind::Item,
          OpenIn(&frmSalesPipeLine::strPipeLineMode, Mode::Firm)},
-        {"mnuGraphTarget", "mnuGraphicalAnalysis", "Target", "TARGET", Admin, Kind::Item, {}},
+        {"mnuGraphTarget", "mnuGraphicalAnalysis", "Target", "TARGET", Admin, Kind::Item,
+         Open<frmTargetVSAcheived>()},
         {"mnuView", nullptr, "&View", nullptr, All, Kind::Menu, {}},
         {"mnuVMExecutive", "mnuView", "&Sales Person", nullptr, All, Kind::Item, {}},
         {"mnuVClient", "mnuView", "&Client", nullptr, All, Kind::Item, {}},
