@@ -350,16 +350,23 @@ void TestDatabaseFiles::backupWhileAnotherConnectionWrites()
     // Another connection saves pairs of rows, each pair in one transaction,
     // while the copy is made: the copy holds whole pairs only.
     std::atomic_bool stop{false};
+    QString writerError;
     std::thread writer([&] {
-        data::Connection w;
-        w.openFile(file, Key);
-        for (int i = 1; !stop; ++i) {
-            data::Transaction tx(w);
-            w.execute(QStringLiteral("INSERT INTO trnTarget (trNo,exeCode,trMonth,trYear,trTarget) "
-                                     "VALUES (%1,1,1,2026,1)")
-                          .arg(i));
-            w.execute(QStringLiteral("INSERT INTO rptTarget (Month,ExeCode) VALUES (%1,1)").arg(i));
-            tx.commit();
+        try {
+            data::Connection w;
+            w.openFile(file, Key);
+            for (int i = 1; !stop; ++i) {
+                data::Transaction tx(w);
+                w.execute(
+                    QStringLiteral("INSERT INTO trnTarget (trNo,exeCode,trMonth,trYear,trTarget) "
+                                   "VALUES (%1,1,1,%1,1)")
+                        .arg(i));
+                w.execute(
+                    QStringLiteral("INSERT INTO rptTarget (Month,ExeCode) VALUES (%1,1)").arg(i));
+                tx.commit();
+            }
+        } catch (const data::DbError& e) {
+            writerError = e.description();
         }
     });
     const QString dest = m_dir->filePath(QStringLiteral("copy.MDB"));
@@ -371,6 +378,7 @@ void TestDatabaseFiles::backupWhileAnotherConnectionWrites()
     }
     stop = true;
     writer.join();
+    QCOMPARE(writerError, QString());
     QCOMPARE(data::Backup::verify(dest, Key), data::Schema::Version);
     data::Connection copy;
     copy.openFile(dest, Key);
