@@ -89,6 +89,11 @@ const QStringList& statements()
         // The open enquiries by their next follow-up date.
         s << QStringLiteral("CREATE INDEX ixStatusPending ON trnEnquiryStatus (enqFollDate) "
                             "WHERE enqKey='F' AND enqStatus='Pending'");
+        // The follow-ups due: the open enquiries in follow-up date and code
+        // order, with the current percentage and amount read from the index.
+        s << QStringLiteral("CREATE INDEX ixStatusDue ON trnEnquiryStatus (enqFollDate, enqCode, "
+                            "enqPercentage, enqAmount, enqKey, enqStatus) WHERE enqKey='F' AND "
+                            "enqStatus='Pending'");
         s << QStringLiteral("CREATE INDEX ixTargetExe ON trnTarget (exeCode, trYear, trMonth)");
         return s;
     }();
