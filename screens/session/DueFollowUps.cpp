@@ -18,9 +18,9 @@ namespace {
 
 // Hidden: the enquiry's and the client's codes.
 const QString kGridFormat =
-    QStringLiteral("code|cltcode|<Follow Date|Days Overdue|Client                                 "
-                   "   |Type              |Service             |%    |Amount      ");
-const QString kSalesPersonColumn = QStringLiteral("|Sales Person            ");
+    QStringLiteral("code|cltcode|<Follow Date|Days Overdue|Client          "
+                   "              |Type          |Service         |%   |Amount   ");
+const QString kSalesPersonColumn = QStringLiteral("|Sales Person        ");
 
 // The result columns, in the order of the statement.
 enum Field { Code, Client, Follow, Name, Type, Service, Percent, Amount, SalesPerson };
