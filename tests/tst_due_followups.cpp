@@ -114,7 +114,7 @@ QStringList Column(const Grid* g, const QString& heading)
 
 void DoubleClickRow(Grid* g, int row)
 {
-    const QRect cell = g->visualRect(g->model()->index(row - 1, 2));
+    const QRect cell = g->visualRect(g->model()->index(row - 1, 1));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
 }
@@ -213,9 +213,8 @@ void TestDueFollowUps::listByRole()
     QCOMPARE(Child<QLabel>(main.get(), QStringLiteral("lblDue"))->text(), heading);
     QCOMPARE(due->dueToday() + due->overdue(), codes.size());
     QVERIFY(grid->isVisible());
-    // The codes are hidden; the sales person is named for an administrator only.
+    // The code is hidden; the sales person is named for an administrator only.
     QCOMPARE(grid->colWidth(0), 0);
-    QCOMPARE(grid->colWidth(1), 0);
     if (salesPersons.isEmpty())
         QCOMPARE(ColumnOf(grid, QStringLiteral("Sales Person")), -1);
     else
@@ -230,7 +229,6 @@ void TestDueFollowUps::rowShowsTheCurrentRecord()
     m_t->logIn(2, QStringLiteral("U"));
     const auto main = ShowMain();
     Grid* grid = main->dueFollowUps()->grdDue;
-    QCOMPARE(grid->textMatrix(1, 1), QStringLiteral("1")); // the client's code
     QCOMPARE(Column(grid, QStringLiteral("Client")), (QStringList{"Apex", "Zenith"}));
     QCOMPARE(Column(grid, QStringLiteral("Type")), (QStringList{"Telephone", "Email"}));
     QCOMPARE(Column(grid, QStringLiteral("Service")), (QStringList{"AMC", "Networking"}));

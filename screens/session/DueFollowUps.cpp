@@ -16,14 +16,14 @@
 
 namespace {
 
-// Hidden: the enquiry's and the client's codes.
+// Hidden: the enquiry's code.
 const QString kGridFormat =
-    QStringLiteral("code|cltcode|<Follow Date|Days Overdue|Client          "
+    QStringLiteral("code|<Follow Date|Days Overdue|Client          "
                    "              |Type          |Service         |%   |Amount   ");
 const QString kSalesPersonColumn = QStringLiteral("|Sales Person        ");
 
 // The result columns, in the order of the statement.
-enum Field { Code, Client, Follow, Name, Type, Service, Percent, Amount, SalesPerson };
+enum Field { Code, Follow, Name, Type, Service, Percent, Amount, SalesPerson };
 
 bool IsAdministrator()
 {
@@ -48,7 +48,6 @@ DueFollowUps::DueFollowUps(QWidget* parent) : QWidget(parent)
     grdDue->setObjectName(QStringLiteral("grdDue"));
     grdDue->setFormatString(kGridFormat);
     grdDue->setColWidth(0, 0);
-    grdDue->setColWidth(1, 0);
     grdDue->hide(); // until there is something to list
 
     auto* layout = new QVBoxLayout(this);
@@ -75,7 +74,7 @@ QDate DueFollowUps::today() const
 
 QString DueFollowUps::Statement(bool administrator, qint32 user, const QDate& today)
 {
-    QString sql = QStringLiteral("SELECT ER.enqCode,cltCode,ES.enqFollDate,cltName,enqType,"
+    QString sql = QStringLiteral("SELECT ER.enqCode,ES.enqFollDate,cltName,enqType,"
                                  "enqService,ES.enqPercentage,ES.enqAmount");
     if (administrator)
         sql += QStringLiteral(",exeName");
@@ -128,16 +127,34 @@ void DueFollowUps::FillList()
     {
         data::Recordset rs(Statement(admin, modAdmin::CurrentExeCode, day), modAdmin::DbConnection);
         GridRowText row(rs);
-        QHash<qint64, QString> lateText; // days overdue by follow-up day
+        // Dates, percentages, amounts and days overdue repeat from row to
+        // row and from reading to reading: the text of each is made once.
+        if (m_dayText.size() + m_numberText.size() > 100000) {
+            m_dayText.clear();
+            m_numberText.clear();
+        }
+        auto wholeNumber = [this](qint64 n) {
+            auto it = m_numberText.constFind(n);
+            if (it == m_numberText.constEnd())
+                it = m_numberText.insert(n, QString::number(n));
+            return *it;
+        };
+        auto number = [&rs, &wholeNumber](int col) {
+            const QVariant value = rs.field(col);
+            return value.typeId() == QMetaType::LongLong ? wholeNumber(value.toLongLong())
+                                                         : data::FieldText(value);
+        };
+        rows.reserve(grdDue->rows());
         for (; !rs.eof(); rs.moveNext()) {
-            const qint64 follow = rs.field(Follow).toDate().toJulianDay();
-            const qint64 late = day.toJulianDay() - follow;
+            const QDate follow = rs.field(Follow).toDate();
+            const qint64 late = follow.daysTo(day);
             ++(late > 0 ? overdue : dueToday);
-            auto days = lateText.constFind(follow);
-            if (days == lateText.constEnd())
-                days = lateText.insert(follow, QString::number(late));
-            row.cell(Code).cell(Client).cell(Follow).text(*days).cell(Name).cell(Type);
-            row.cell(Service).cell(Percent).cell(Amount);
+            auto date = m_dayText.constFind(follow.toJulianDay());
+            if (date == m_dayText.constEnd())
+                date = m_dayText.insert(follow.toJulianDay(), data::FieldText(follow));
+            row.text(QString::number(rs.field(Code).toLongLong())).text(*date);
+            row.text(wholeNumber(late)).cell(Name).cell(Type).cell(Service);
+            row.text(number(Percent)).text(number(Amount));
             if (admin)
                 row.cell(SalesPerson);
             rows << row.take();
@@ -148,7 +165,6 @@ void DueFollowUps::FillList()
     if (grdDue->formatString() != format) {
         grdDue->setFormatString(format);
         grdDue->setColWidth(0, 0);
-        grdDue->setColWidth(1, 0);
     }
     grdDue->setRows(1);
     grdDue->addItems(rows);
@@ -186,9 +202,16 @@ QPointer<frmViewHistory> DueFollowUps::grdDue_RowChosen()
         const QString code = data::NumericText(grdDue->textMatrix(current, 0));
         if (data::NumericValue(code) == 0)
             return;
-        const QString client = data::NumericText(grdDue->textMatrix(current, 1));
+        qint32 client = 0;
+        {
+            data::Recordset rs(
+                QStringLiteral("SELECT enqCltCode FROM trnEnquiryRegister WHERE enqCode=") + code,
+                modAdmin::DbConnection);
+            if (!rs.eof())
+                client = ui::ToLong(rs.field(0));
+        }
         // Recorded follow-ups leave the list as soon as the window closes.
-        shown = frmViewHistory::ShowForFollowUp(this, ui::ToLong(code), ui::ToLong(client),
+        shown = frmViewHistory::ShowForFollowUp(this, ui::ToLong(code), client,
                                                 [this] { ShowDueFollowUps(); });
     });
     return shown;
