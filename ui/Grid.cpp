@@ -140,10 +140,7 @@ void GridModel::setHeadings(const QStringList& headings, const std::vector<Align
 
 QString GridModel::fitted(QString line) const
 {
-    // Keep at most m_cols cells (the text before the m_cols-th tab). Most
-    // lines have no more: one count tells.
-    if (line.count(QLatin1Char('\t')) < m_cols)
-        return line;
+    // Keep at most m_cols cells (the text before the m_cols-th tab).
     qsizetype pos = -1;
     for (int c = 0; c < m_cols; ++c) {
         pos = line.indexOf(QLatin1Char('\t'), pos + 1);
