@@ -161,6 +161,7 @@ void RunAnalysisOperations(Harness& h);
 void RunHistoryOperations(Harness& h);
 void RunChartOperations(Harness& h);
 void RunTargetOperations(Harness& h);
+void RunDueFollowUpOperations(Harness& h);
 
 #if KORVANE_BENCH_HAS_UI
 namespace windows {
@@ -191,6 +192,7 @@ inline void RunWindowOperations(Harness& h)
     RunHistoryOperations(h);
     RunChartOperations(h);
     RunTargetOperations(h);
+    RunDueFollowUpOperations(h);
     RunOpeningOperations(h);
 #if KORVANE_BENCH_HAS_UI
     windows::Messages = nullptr;
@@ -207,3 +209,4 @@ inline void RunWindowOperations(Harness& h)
 #include "bench/OpsCharts.h"
 #include "bench/OpsTargets.h"
 #include "bench/OpsWindows.h"
+#include "bench/OpsDueFollowUps.h"

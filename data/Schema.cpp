@@ -95,9 +95,6 @@ const QStringList& indexes()
         // follow-up date from the index, without visiting the table.
         s << QStringLiteral("CREATE INDEX ixStatusCode ON trnEnquiryStatus (enqCode, enqKey, "
                             "enqStatus, enqFollDate)");
-        // The open enquiries by their next follow-up date.
-        s << QStringLiteral("CREATE INDEX ixStatusPending ON trnEnquiryStatus (enqFollDate) "
-                            "WHERE enqKey='F' AND enqStatus='Pending'");
         // A status of an enquiry's records found without reading the others
         // (counts of one status over a sales person's enquiries).
         s << QStringLiteral(
@@ -111,6 +108,11 @@ const QStringList& indexes()
         // person's targets read it too.
         s << QStringLiteral(
             "CREATE UNIQUE INDEX ukTargetExeMonth ON trnTarget (exeCode, trYear, trMonth)");
+        // The follow-ups due: the open enquiries in follow-up date and code
+        // order, with the current percentage and amount read from the index.
+        s << QStringLiteral("CREATE INDEX ixStatusDue ON trnEnquiryStatus (enqFollDate, enqCode, "
+                            "enqPercentage, enqAmount, enqKey, enqStatus) WHERE enqKey='F' AND "
+                            "enqStatus='Pending'");
         return s;
     }();
     return all;

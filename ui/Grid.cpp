@@ -535,7 +535,12 @@ void Grid::setRow(int row)
         setCurrentIndex({});
         return;
     }
-    const int column = qMax(0, col());
+    // The current cell in a shown column, so that the arrow keys move on
+    // from it.
+    int column = qMax(0, col());
+    for (int c = 0; isColumnHidden(column) && c < cols(); ++c)
+        if (!isColumnHidden(c))
+            column = c;
     selectionModel()->setCurrentIndex(m_model->index(row - 1, column),
                                       QItemSelectionModel::ClearAndSelect |
                                           QItemSelectionModel::Rows);

@@ -24,6 +24,34 @@ public:
 private:
     QEventLoop* m_loop;
 };
+
+// Runs its function when the window it watches is closed: hidden after a
+// close request. A window hidden as it is deleted (with its parent) or
+// minimised is not closed.
+class OnClose : public QObject {
+public:
+    OnClose(QWidget* window, QObject* context, std::function<void()> then)
+        : QObject(window), m_context(context), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            m_closing = true;
+        } else if (event->type() == QEvent::Hide && m_closing) {
+            m_closing = false;
+            if (m_context && m_then)
+                m_then();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_then;
+    bool m_closing = false;
+};
 } // namespace
 
 int ShowModal(QWidget* window)
@@ -57,6 +85,12 @@ int ShowModal(QWidget* window)
 QWidget* LastShownModal()
 {
     return g_lastShown.data();
+}
+
+void WhenClosed(QWidget* window, QObject* context, std::function<void()> then)
+{
+    if (window)
+        new OnClose(window, context, std::move(then)); // owned by the window
 }
 
 namespace Modal {

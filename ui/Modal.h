@@ -44,3 +44,9 @@ private:
 
 // The window most recently shown through ShowModal under a recorder.
 QWidget* LastShownModal();
+
+// Runs then each time the window is closed (not when it is minimised or
+// deleted without being closed), as long as context exists. Set it up before
+// the window is shown: under a recorder a window may be closed before
+// ShowModal returns.
+void WhenClosed(QWidget* window, QObject* context, std::function<void()> then);

@@ -31,6 +31,15 @@ public:
         ++m_cells;
         return append(index);
     }
+    // A text of the caller's as the next cell.
+    GridRowText& text(const QString& value)
+    {
+        if (m_cells > 0)
+            m_line += QLatin1Char('\t');
+        ++m_cells;
+        appendText(value);
+        return *this;
+    }
     // The field added to the current cell.
     GridRowText& append(int index)
     {

@@ -13,7 +13,6 @@
 #include "ui/Grid.h"
 #include "ui/KeyFilters.h"
 #include "ui/MaskEdBox.h"
-#include "ui/Modal.h"
 #include "ui/MsgBox.h"
 #include "ui/ReportControl.h"
 #include "ui/Tag.h"
@@ -26,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace {
 
@@ -327,12 +325,7 @@ QPointer<frmViewHistory> frmEnquiryStatus::grdStatus_DblClick()
         if (data::NumericValue(code) == 0)
             return;
         const QString client = data::NumericText(grdStatus->textMatrix(current, 3));
-        // Owned here until it is shown, so that a failure while loading
-        // leaves no hidden window behind.
-        auto window = std::make_unique<frmViewHistory>(this);
-        window->LoadEnquiry(ui::ToLong(code), ui::ToLong(client));
-        shown = window.release();
-        ShowModal(shown);
+        shown = frmViewHistory::ShowForFollowUp(this, ui::ToLong(code), ui::ToLong(client));
     });
     return shown;
 }

@@ -9,6 +9,7 @@
 #include "ui/Grid.h"
 #include "ui/KeyFilters.h"
 #include "ui/MaskEdBox.h"
+#include "ui/Modal.h"
 #include "ui/Tag.h"
 
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -183,6 +185,21 @@ void frmViewHistory::LoadEnquiry(qint32 code, qint32 client)
                     QString::number(code) + QStringLiteral(" AND enqCltCode=cltCode ") +
                     QStringLiteral(" AND enqCltCode=") + QString::number(client),
                 code, true);
+}
+
+QPointer<frmViewHistory> frmViewHistory::ShowForFollowUp(QWidget* parent, qint32 code,
+                                                         qint32 client,
+                                                         std::function<void()> whenClosed)
+{
+    // Owned here until it is shown, so that a failure while loading leaves
+    // no hidden window behind.
+    auto window = std::make_unique<frmViewHistory>(parent);
+    window->LoadEnquiry(code, client);
+    if (whenClosed)
+        WhenClosed(window.get(), parent, std::move(whenClosed));
+    QPointer<frmViewHistory> shown = window.release();
+    ShowModal(shown);
+    return shown;
 }
 
 void frmViewHistory::LoadEnquiryFrom(const QString& detailsStatement, qint32 code)

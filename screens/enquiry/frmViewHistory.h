@@ -2,6 +2,9 @@
 
 #include "ui/Window.h"
 
+#include <QPointer>
+#include <functional>
+
 class Grid;
 class MaskEdBox;
 class QGroupBox;
@@ -19,6 +22,15 @@ class frmViewHistory : public ui::Window {
     Q_OBJECT
 public:
     explicit frmViewHistory(QWidget* parent = nullptr);
+
+    // Opens the window for recording a follow-up of the enquiry of that code
+    // and client: builds it, loads the enquiry (LoadEnquiry) and shows it
+    // modally; whenClosed (if given) runs each time it closes while parent
+    // exists. Returns the window while it is still open (under a test's
+    // modal recorder), else null. A database failure is thrown (data::Error)
+    // and leaves no window behind.
+    static QPointer<frmViewHistory> ShowForFollowUp(QWidget* parent, qint32 code, qint32 client,
+                                                    std::function<void()> whenClosed = {});
 
     // Fills the window with the enquiry of that code and client: the
     // client's and the enquiry's details, and every status record, the

@@ -14,6 +14,7 @@
 #include "screens/enquiry/frmEnquiryStatus.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
 #include "screens/masters/frmTarget.h"
+#include "screens/session/DueFollowUps.h"
 #include "ui/ErrorReport.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
@@ -39,7 +40,7 @@ using Run = std::function<void(frmMain*)>;
 
 template <class W> Run Open()
 {
-    return [](frmMain* main) { ShowModal(new W(main)); };
+    return [](frmMain* main) { main->showWindow(new W(main)); };
 }
 
 // Opens the window with its mode set first, so that its load step sees it.
@@ -48,7 +49,7 @@ template <class W> Run OpenIn(QString W::*mode, const QString& value)
     return [mode, value](frmMain* main) {
         auto* window = new W(main);
         window->*mode = value;
-        ShowModal(window);
+        main->showWindow(window);
     };
 }
 
@@ -288,7 +289,19 @@ void frmMain::buildBody()
     workspace->setObjectName(QStringLiteral("fraBody"));
     ui::PaintBackdrop(workspace, ui::Backdrop::Master);
     layout->addWidget(workspace, 1);
+    fraDue = new DueFollowUps(workspace);
+    auto* inside = new QVBoxLayout(workspace);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->addWidget(fraDue);
     setCentralWidget(body);
+}
+
+void frmMain::showWindow(QWidget* window)
+{
+    // What the window changed (a follow-up recorded, an enquiry registered)
+    // shows in the list as soon as it closes.
+    WhenClosed(window, fraDue, [list = fraDue] { list->ShowDueFollowUps(); });
+    ShowModal(window);
 }
 
 QAction* frmMain::command(const QString& nameOrKey) const

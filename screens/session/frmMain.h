@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 
+class DueFollowUps;
 class QAction;
 class QFrame;
 class QLabel;
@@ -10,8 +11,9 @@ class Toolbar;
 
 // The program's shell: a menu bar and a toolbar from which every other
 // window is opened modally. Every command is one action, declared once in
-// the command table and shared by its menu item and its toolbar button.
-// Closing the window ends the program.
+// the command table and shared by its menu item and its toolbar button. Its
+// body shows who is logged in and the follow-ups due. Closing the window
+// ends the program.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -23,6 +25,13 @@ public:
 
     // The action of a command by its menu item's name or toolbar key.
     QAction* command(const QString& nameOrKey) const;
+
+    // Shows a window of a command modally; the follow-ups due are read
+    // again when it closes.
+    void showWindow(QWidget* window);
+
+    // The follow-ups due, in the window's body.
+    DueFollowUps* dueFollowUps() const { return fraDue; }
 
 public Q_SLOTS:
     // What a click on a toolbar button or on an entry of a drop-down
@@ -41,4 +50,5 @@ private:
     Toolbar* tbrKorvane = nullptr;
     QFrame* fraLine = nullptr;
     QLabel* lblUser = nullptr;
+    DueFollowUps* fraDue = nullptr;
 };
