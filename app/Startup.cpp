@@ -4,6 +4,7 @@
 
 #include "data/Backup.h"
 #include "data/DbError.h"
+#include "data/Schema.h"
 #include "screens/session/frmLogin.h"
 #include "screens/session/frmSplash.h"
 #include "ui/MsgBox.h"
@@ -15,18 +16,39 @@
 
 namespace modAdmin {
 
+namespace {
+
+// On a platform without a screen nobody could answer a box.
+bool ShowsMessages()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+} // namespace
+
 bool Main()
 {
     try {
         DbConnection.open(ConnectionString(), QString(), QString());
     } catch (const data::DbError& e) {
-        // Printed too, for a start without a desktop; on a platform without
-        // a screen nobody could answer the box.
+        // Printed too, for a start without a desktop.
         std::fprintf(stderr, "Korvane: %s\n", e.description().toUtf8().constData());
-        const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        if (ShowsMessages())
             MsgBox::information(nullptr, e.description());
         return false;
+    }
+    if (!DbConnection.upgradeBackup().isEmpty()) {
+        const QString text =
+            (QStringList{QStringLiteral("The database was upgraded to schema version %1. The file "
+                                        "as it was is kept at %2.")
+                             .arg(data::Schema::Version)
+                             .arg(DbConnection.upgradeBackup())} +
+             DbConnection.upgradeNotes())
+                .join(QLatin1Char('\n'));
+        std::fprintf(stderr, "Korvane: %s\n", text.toUtf8().constData());
+        if (ShowsMessages())
+            MsgBox::information(nullptr, text);
     }
     // The daily copy of the database is written beside it on a thread of
     // its own; the program stops it when it ends first.

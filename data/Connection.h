@@ -38,6 +38,8 @@ public:
     // written before its upgrade (empty when it needed none).
     int openedVersion() const { return m_openedVersion; }
     QString upgradeBackup() const { return m_upgradeBackup; }
+    // What the upgrade changed to fit the current version's unique keys.
+    QStringList upgradeNotes() const { return m_upgradeNotes; }
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString fileName() const { return m_path; }
@@ -89,6 +91,7 @@ private:
     bool m_trusted = false;
     int m_openedVersion = 0;
     QString m_upgradeBackup;
+    QStringList m_upgradeNotes;
     UseLock m_useLock;
     QHash<QString, bool> m_indexedText; // "table.column" -> indexed text column
 };

@@ -72,12 +72,12 @@ QStringList dump(data::Connection& db)
     return out;
 }
 
-// A file as the tool made it before versions were recorded: the first
-// schema (text columns with the program's own collation), version 0.
-void makeFirstVersionFile(const QString& path)
+// A raw handle on a file, keyed, with the comparison that first-version
+// files name in their schema; closed by the caller.
+sqlite3* openRaw(const QString& path)
 {
     sqlite3* db = nullptr;
-    QVERIFY(sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK);
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
     const QByteArray k = Key.toUtf8();
     sqlite3_key(db, k.constData(), int(k.size()));
     sqlite3_create_collation(db, "UNOCASE", SQLITE_UTF8, nullptr,
@@ -85,6 +85,14 @@ void makeFirstVersionFile(const QString& path)
                                  return data::compareNoCase(static_cast<const char*>(a), na,
                                                             static_cast<const char*>(b), nb);
                              });
+    return db;
+}
+
+// A file as the tool made it before versions were recorded: the first
+// schema (text columns with the program's own collation), version 0.
+void makeFirstVersionFile(const QString& path)
+{
+    sqlite3* db = openRaw(path);
     QStringList statements = data::Schema::firstVersionStatements();
     statements
         << "INSERT INTO mstExecutive VALUES (1,'Office "
@@ -126,6 +134,7 @@ private Q_SLOTS:
     void nameLookUpUsesTheIndex_data();
     void nameLookUpUsesTheIndex();
     void firstVersionUpgradedWithEveryRow();
+    void upgradeFitsRowsToUniqueKeys();
     void newerVersionRefusedUntouched();
     void upgradeByTool();
     void backupWhileAnotherConnectionWrites();
@@ -242,15 +251,7 @@ void TestDatabaseFiles::nameLookUpUsesTheIndex()
 {
     QFETCH(QString, sql);
     const QString file = newFile();
-    sqlite3* db = nullptr;
-    QVERIFY(sqlite3_open(QFile::encodeName(file).constData(), &db) == SQLITE_OK);
-    const QByteArray k = Key.toUtf8();
-    sqlite3_key(db, k.constData(), int(k.size()));
-    sqlite3_create_collation(db, "UNOCASE", SQLITE_UTF8, nullptr,
-                             [](void*, int na, const void* a, int nb, const void* b) {
-                                 return data::compareNoCase(static_cast<const char*>(a), na,
-                                                            static_cast<const char*>(b), nb);
-                             });
+    sqlite3* db = openRaw(file);
     sqlite3_stmt* stmt = nullptr;
     const QByteArray plan = "EXPLAIN QUERY PLAN " + data::translateSql(sql).toUtf8();
     QCOMPARE(sqlite3_prepare_v2(db, plan.constData(), -1, &stmt, nullptr), SQLITE_OK);
@@ -289,6 +290,46 @@ void TestDatabaseFiles::firstVersionUpgradedWithEveryRow()
                                      "SELECT count(*) FROM trnEnquiryStatus;"});
     QCOMPARE(s.err, QString());
     QCOMPARE(s.out, QStringLiteral("ok\n%1\n2").arg(data::Schema::Version));
+}
+
+void TestDatabaseFiles::upgradeFitsRowsToUniqueKeys()
+{
+    // A first-version file with two sales persons of one login name (in
+    // other letter case) and two targets of one person and month: the
+    // later login gets a number, the earlier target goes, and the notes
+    // say both.
+    const QString file = m_dir->filePath(QStringLiteral("Korvane.MDB"));
+    makeFirstVersionFile(file);
+    {
+        sqlite3* raw = openRaw(file);
+        for (const char* s : {"INSERT INTO mstExecutive (exeCode,exeName,exeUID,exeRole) VALUES "
+                              "(3,'Second Emile','EMILE','U')",
+                              "INSERT INTO mstExecutive (exeCode,exeName,exeUID,exeRole) VALUES "
+                              "(4,'Third Emile','emile2','U')",
+                              "INSERT INTO trnTarget VALUES (2,1,2,7000,2026)",
+                              "INSERT INTO trnTarget VALUES (3,2,2,100,2026)"})
+            QCOMPARE(sqlite3_exec(raw, s, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    data::Connection db;
+    db.openFile(file, Key);
+    const QStringList notes = db.upgradeNotes();
+    QCOMPARE(notes.size(), 2);
+    QVERIFY2(notes[0].contains(QStringLiteral("\"EMILE\"")) &&
+                 notes[0].contains(QStringLiteral("\"EMILE3\"")),
+             qPrintable(notes[0]));
+    QVERIFY2(notes[1].startsWith(QStringLiteral("Target 1 ")), qPrintable(notes[1]));
+    data::Recordset rs("SELECT exeUID FROM mstExecutive ORDER BY exeCode", db);
+    QStringList logins;
+    for (; !rs.eof(); rs.moveNext())
+        logins << rs.text(0);
+    rs.close();
+    QCOMPARE(logins, (QStringList{"boss", "emile", "EMILE3", "emile2"}));
+    QCOMPARE(count(db, "SELECT COUNT(*) FROM trnTarget"), 2);
+    QCOMPARE(count(db, "SELECT trTarget FROM trnTarget WHERE exeCode=2 AND trMonth=1"), 7000);
+    // The copy made before keeps every row.
+    data::Connection before;
+    QCOMPARE(data::Backup::verify(db.upgradeBackup(), Key), 0);
 }
 
 void TestDatabaseFiles::newerVersionRefusedUntouched()

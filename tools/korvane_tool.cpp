@@ -205,6 +205,8 @@ int main(int argc, char* argv[])
                             "is %s.\n",
                             qPrintable(file), qMax(db.openedVersion(), 1), data::Schema::Version,
                             qPrintable(db.upgradeBackup()));
+            for (const QString& note : db.upgradeNotes())
+                std::printf("%s\n", qPrintable(note));
             return 0;
         }
         if (command == QLatin1String("backup")) {
