@@ -159,6 +159,7 @@ void RunExecutiveOperations(Harness& h);
 void RunOpeningOperations(Harness& h);
 void RunAnalysisOperations(Harness& h);
 void RunHistoryOperations(Harness& h);
+void RunRecordListOperations(Harness& h);
 
 #if KORVANE_BENCH_HAS_UI
 namespace windows {
@@ -187,6 +188,7 @@ inline void RunWindowOperations(Harness& h)
     RunExecutiveOperations(h);
     RunAnalysisOperations(h);
     RunHistoryOperations(h);
+    RunRecordListOperations(h);
     RunOpeningOperations(h);
 #if KORVANE_BENCH_HAS_UI
     windows::Messages = nullptr;
@@ -200,4 +202,5 @@ inline void RunWindowOperations(Harness& h)
 #include "bench/OpsExecutive.h"
 #include "bench/OpsPerformance.h"
 #include "bench/OpsHistory.h"
+#include "bench/OpsRecordList.h"
 #include "bench/OpsWindows.h"

@@ -25,9 +25,8 @@
 namespace {
 
 // Windows not built yet: their commands are disabled.
-const QStringList NotBuiltYet{"mnuCLogin",      "mnuTarget",  "mnuGraphEWise", "mnuGraphSW",
-                              "mnuGraphEW",     "mnuSPEWise", "mnuSPTFirm",    "mnuGraphTarget",
-                              "mnuVMExecutive", "mnuVClient", "mnuOrbel"};
+const QStringList NotBuiltYet{"mnuTarget",  "mnuGraphEWise", "mnuGraphSW",    "mnuGraphEW",
+                              "mnuSPEWise", "mnuSPTFirm",    "mnuGraphTarget"};
 
 QStringList VisibleTopMenus(frmMain& main)
 {
