@@ -34,6 +34,7 @@ private Q_SLOTS:
     void registryValues();
     void sysInfo_data();
     void sysInfo();
+    void namedProgramMissing();
 
 private:
     // A program that notes in a file that it was started.
@@ -235,6 +236,22 @@ void TestAbout::sysInfo()
     for (const char* which : {"path", "folder", "onPath"})
         if (started != QLatin1String(which))
             QVERIFY2(!QFile::exists(marker(QLatin1String(which))), which);
+}
+
+void TestAbout::namedProgramMissing()
+{
+    // The first key names a program file that is not there (and one is on
+    // the PATH): the key decides, and starting fails.
+    const QString marker = m_dir->path() + QStringLiteral("/started");
+    program(m_dir->path() + QStringLiteral("/bin"), QStringLiteral("hardinfo"), marker);
+    writeRegistry(QStringLiteral("[SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\nPATH=%1\n")
+                      .arg(m_dir->path() + QStringLiteral("/gone/sysinfo")));
+    QPointer<frmAbout> w = m_t->open<frmAbout>();
+    QTest::mouseClick(Child<QPushButton>(w, "cmdSysInfo"), Qt::LeftButton);
+    QCOMPARE(m_t->messages.texts(), QStringList{Unavailable});
+    QVERIFY(w && w->isVisible());
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(marker));
 }
 
 QTEST_MAIN(TestAbout)

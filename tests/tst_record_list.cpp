@@ -76,6 +76,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void clientsByName();
+    void cellsAsStored();
     void doubleClickOpensThatClient();
     void renamedClientTakesItsPlace();
     void closedWithoutSavingRebuildsTheList();
@@ -118,6 +119,27 @@ void TestRecordList::clientsByName()
     QCOMPARE(g->textMatrix(1, 0), QStringLiteral("3"));
     QCOMPARE(g->textMatrix(3, 0), QStringLiteral("7"));
     QVERIFY(m_t->messages.isEmpty());
+}
+
+void TestRecordList::cellsAsStored()
+{
+    // Letters outside ASCII come through whole; a tab inside a value (a
+    // pasted one) becomes a blank instead of shifting the cells after it.
+    m_t->db.exec(QStringLiteral("INSERT INTO mstClient VALUES (40000,'Ärne Öst Exports','+91 80',"
+                                "'','Ring Road\tEast','Bengaluru')"));
+    m_t->db.exec(
+        QStringLiteral("INSERT INTO mstClient VALUES (5,'Étoile','5','','Quai 2','Kochi')"));
+    frmView* w = OpenList(*m_t, QStringLiteral("CLIENT"));
+    auto* g = Child<Grid>(w, "grdView");
+    QCOMPARE(Rows(g),
+             (QStringList{QStringLiteral("Ärne Öst Exports|Ring Road East,Bengaluru|+91 80"),
+                          QStringLiteral("Étoile|Quai 2,Kochi|5")}));
+    QCOMPARE(g->textMatrix(1, 0), QStringLiteral("40000"));
+    // A code beyond 16 bits opens its client all the same.
+    g->setRow(1);
+    QVERIFY(w->grdView_DblClick());
+    QCOMPARE(Child<QLineEdit>(m_t->windows.last<frmClient>(), "txtName")->text(),
+             QStringLiteral("Ärne Öst Exports"));
 }
 
 void TestRecordList::doubleClickOpensThatClient()

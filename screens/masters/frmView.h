@@ -36,6 +36,8 @@ protected:
     void Form_Load() override;
 
 private:
+    // The headings of the list (the code column hidden).
+    void SetLayout(const QString& format);
     void FillClients();
     void FillExecutives();
     QDialog* OpenClient(qint32 code);
