@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "ui/ToolbarIcons.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
+    QApplication::setWindowIcon(ProgramIcon());
     if (!modAdmin::Main())
         return 1;
     return QApplication::exec();

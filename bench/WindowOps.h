@@ -162,6 +162,7 @@ void RunHistoryOperations(Harness& h);
 void RunChartOperations(Harness& h);
 void RunTargetOperations(Harness& h);
 void RunDueFollowUpOperations(Harness& h);
+void RunRecordListOperations(Harness& h);
 
 #if KORVANE_BENCH_HAS_UI
 namespace windows {
@@ -193,6 +194,7 @@ inline void RunWindowOperations(Harness& h)
     RunChartOperations(h);
     RunTargetOperations(h);
     RunDueFollowUpOperations(h);
+    RunRecordListOperations(h);
     RunOpeningOperations(h);
 #if KORVANE_BENCH_HAS_UI
     windows::Messages = nullptr;
@@ -208,5 +210,6 @@ inline void RunWindowOperations(Harness& h)
 #include "bench/OpsHistory.h"
 #include "bench/OpsCharts.h"
 #include "bench/OpsTargets.h"
+#include "bench/OpsRecordList.h"
 #include "bench/OpsWindows.h"
 #include "bench/OpsDueFollowUps.h"

@@ -383,6 +383,36 @@ QString Recordset::text(int index) const
     return FieldText(field(index));
 }
 
+void Recordset::appendUtf8(int index, QByteArray& out) const
+{
+    if (!m_buffered && m_open && !m_atEnd && index >= 0 && index < m_names.size() &&
+        !m_isDate[size_t(index)]) {
+        const char* p = nullptr;
+        int n = 0;
+        if (storedText(m_stmt, index, &p, &n)) {
+            out.append(p, n);
+            return;
+        }
+        if (sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER) {
+            // A whole number (a code) in decimal, written backwards.
+            const qint64 value = sqlite3_column_int64(m_stmt, index);
+            quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+            char digits[24];
+            char* end = digits + sizeof digits;
+            char* at = end;
+            do {
+                *--at = char('0' + rest % 10);
+                rest /= 10;
+            } while (rest > 0);
+            if (value < 0)
+                *--at = '-';
+            out.append(at, end - at);
+            return;
+        }
+    }
+    out.append(text(index).toUtf8());
+}
+
 void Recordset::find(const QString& criterion)
 {
     static const QRegularExpression re(

@@ -56,6 +56,11 @@ public:
     // Field as text in its default text form (see SqlText.h).
     QString text(const QString& name) const;
     QString text(int index) const;
+    // Appends the field's text to out as UTF-8: a stored text of a streaming
+    // result as the engine holds it, without conversion (a list of tens of
+    // thousands of rows builds its lines so); any other value in its text
+    // form.
+    void appendUtf8(int index, QByteArray& out) const;
 
     // Criterion "column LIKE 'prefix*'" (any LIKE pattern): the current row
     // becomes the first row at or after it that matches; none leaves the

@@ -82,6 +82,13 @@ const QStringList& indexes()
         QStringList s;
         // Indexes for the look-ups, joins and filters of the windows.
         s << QStringLiteral("CREATE INDEX ixExecutiveUID ON mstExecutive (exeUID)");
+        // No two sales persons share a login name in any letter case: the
+        // login takes the first row whose name matches, ignoring case, and
+        // would lock the other out. An empty name is no login (the windows
+        // never store one), so rows without one are left out. The engine's
+        // own NOCASE folds ASCII letters; the windows check every letter.
+        s << QStringLiteral("CREATE UNIQUE INDEX uxExecutiveLogin ON mstExecutive "
+                            "(exeUID COLLATE NOCASE) WHERE exeUID <> ''");
         s << QStringLiteral("CREATE INDEX ixExecutiveName ON mstExecutive (exeName)");
         s << QStringLiteral("CREATE INDEX ixClientName ON mstClient (cltName)");
         s << QStringLiteral("CREATE INDEX ixServiceName ON mstService (Type, Name)");

@@ -298,7 +298,10 @@ void TestLogin::mainWindowMenusAndToolbar()
         QCOMPARE(QString(action->text()).remove(QLatin1Char('&')),
                  QString(caption).remove(QLatin1Char('&')));
     }
-    QVERIFY(!main.findChild<QAction*>(QStringLiteral("mnuVMExecutive"))->isEnabled());
+    // View > Sales Person lists the sales persons, for administrators only.
+    auto* viewSalesPersons = main.findChild<QAction*>(QStringLiteral("mnuVMExecutive"));
+    QVERIFY(viewSalesPersons->isEnabled());
+    QVERIFY(viewSalesPersons->property("adminOnly").toBool());
     auto* line = main.findChild<QFrame*>(QStringLiteral("fraLine"));
     QCOMPARE(line->width(), main.width());
     main.resize(700, 500);

@@ -24,8 +24,8 @@
 
 namespace {
 
-// Windows not built yet: their commands are disabled.
-const QStringList NotBuiltYet{"mnuCLogin", "mnuVMExecutive", "mnuVClient", "mnuOrbel"};
+// Windows not built yet: their commands are disabled (none are left).
+const QStringList NotBuiltYet{};
 
 QStringList VisibleTopMenus(frmMain& main)
 {

@@ -216,6 +216,21 @@ void Door(QPainter& p)
     p.drawPolyline(QPolygonF({{35, 17}, {43, 25}, {35, 33}}));
 }
 
+// The program's own picture: a blue tile with a white K and the three
+// bands of an enquiry's road (pending, closed, dropped) along its foot.
+void Program(QPainter& p)
+{
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(3, 3, 42, 42), 9, 9);
+    Shape(p, tile, Blue);
+    Line(p, {16, 10}, {16, 32}, Paper, 5);
+    Line(p, {33, 10}, {18, 21}, Paper, 5);
+    Line(p, {20, 20}, {33, 32}, Paper, 5);
+    Line(p, {11, 39}, {19, 39}, Amber, 4);
+    Line(p, {21, 39}, {29, 39}, Green, 4);
+    Line(p, {31, 39}, {37, 39}, Red, 4);
+}
+
 using Drawing = void (*)(QPainter&);
 
 // Paints its drawing at the size asked for, so the icon is sharp at any
@@ -279,4 +294,9 @@ QIcon ToolbarIcon(const QString& key)
         if (key == QLatin1String(name))
             return QIcon(new PaintedIconEngine(drawing)); // the icon owns its engine
     return {};
+}
+
+QIcon ProgramIcon()
+{
+    return QIcon(new PaintedIconEngine(Program)); // the icon owns its engine
 }

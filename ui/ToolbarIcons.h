@@ -9,3 +9,6 @@
 // "EXIT"). The icons are drawn in code at whatever size is asked for; an
 // unknown key gives a null icon.
 QIcon ToolbarIcon(const QString& key);
+
+// The program's icon: its windows' icon and the picture of the About box.
+QIcon ProgramIcon();

@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
+#include "screens/masters/LoginName.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
 #include "ui/ListBox.h"
@@ -281,8 +282,24 @@ void frmMstMarketingExecutive::LoadSelectedExecutive()
     const int index = lstName->listIndex();
     if (index < 0)
         return;
+    LoadExecutive(lstName->itemData(index));
+    lstName->hide();
+}
+
+void frmMstMarketingExecutive::ShowExecutive(qint32 exeCode)
+{
+    ensureLoaded();
+    // The name written by the load must not open the name list.
+    SetTag(lstName, QStringLiteral("EXIT"));
+    ErrorReport(this, [this, exeCode] { LoadExecutive(exeCode); });
+    SetTag(lstName, QString());
+    lstName->hide();
+}
+
+void frmMstMarketingExecutive::LoadExecutive(qint32 exeCode)
+{
     data::Recordset rs(QStringLiteral("SELECT * FROM mstExecutive WHERE exeCode=") +
-                           QString::number(lstName->itemData(index)),
+                           QString::number(exeCode),
                        modAdmin::DbConnection);
     if (!rs.eof()) {
         SetTag(txtName, rs.text(QStringLiteral("exeCode")));
@@ -295,7 +312,6 @@ void frmMstMarketingExecutive::LoadSelectedExecutive()
         m_picked = true;
     }
     rs.close();
-    lstName->hide();
 }
 
 void frmMstMarketingExecutive::cmdOK_Click()
@@ -331,6 +347,13 @@ bool frmMstMarketingExecutive::NameTaken(const QString& name) const
     const bool taken = !rs.eof();
     rs.close();
     return taken;
+}
+
+bool frmMstMarketingExecutive::UserIdTaken() const
+{
+    // A person being changed may keep their own user ID; a new one has none.
+    const qint32 self = strFormMode == Modify ? qint32(data::NumericValue(Tag(txtName))) : 0;
+    return LoginNameTaken(txtUserID->text(), self);
 }
 
 bool frmMstMarketingExecutive::ValidateExecutive()
@@ -370,6 +393,8 @@ bool frmMstMarketingExecutive::ValidateExecutive()
     }
     if ((strFormMode == Create || strFormMode == Modify) && NameTaken(txtName->text().trimmed()))
         return refuse(QStringLiteral("Name already exists!"), txtName);
+    if ((strFormMode == Create || strFormMode == Modify) && UserIdTaken())
+        return refuse(LoginNameTakenMessage, txtUserID);
     return true;
 }
 
@@ -388,6 +413,8 @@ void frmMstMarketingExecutive::InsertExecutive()
             // created a person of that name since ValidateExecutive looked.
             if (NameTaken(txtName->text().trimmed()))
                 throw data::DbError(QStringLiteral("Name already exists!"));
+            if (UserIdTaken())
+                throw data::DbError(LoginNameTakenMessage);
             modAdmin::DbConnection.execute(
                 QStringLiteral("INSERT INTO mstExecutive(exeCode,exeName,exePost,exeUID,"
                                "exePassword,exeDivision,exeRole)VALUES(") +
@@ -404,6 +431,10 @@ void frmMstMarketingExecutive::UpdateExecutive()
 {
     if (!m_picked)
         return;
+    // Checked again under the write lock, as the insert does.
+    data::Transaction tx(modAdmin::DbConnection);
+    if (UserIdTaken())
+        throw data::DbError(LoginNameTakenMessage);
     modAdmin::DbConnection.execute(
         QStringLiteral("UPDATE mstExecutive SET exeName=") +
         data::Quote(txtName->text().trimmed()) + QStringLiteral(",exePost=") +
@@ -412,6 +443,7 @@ void frmMstMarketingExecutive::UpdateExecutive()
         data::Quote(txtPassword->text().trimmed()) + QStringLiteral(",exeDivision=") +
         data::Quote(txtDivision->text().trimmed()) + QStringLiteral(" WHERE exeCode=") +
         CodeText());
+    tx.commit();
 }
 
 void frmMstMarketingExecutive::DeleteExecutive()

@@ -28,6 +28,11 @@ public:
 
     QString strFormMode;
 
+    // Loads the sales person with that code into the fields, as a choice in
+    // the name list does (in mode "MODIFY" OK then saves the changes); an
+    // unknown code leaves the fields empty. A failure is reported.
+    void ShowExecutive(qint32 exeCode);
+
 public Q_SLOTS:
     void cmdOK_Click();
     void tbrExecutive_ButtonClick(const QString& key);
@@ -42,9 +47,11 @@ private:
     void UpdateExecutive();
     void DeleteExecutive();
     void LoadSelectedExecutive();
+    void LoadExecutive(qint32 exeCode);
     void lstName_Choose();
 
     bool NameTaken(const QString& name) const;
+    bool UserIdTaken() const;
     QString CodeText() const;
     void buildMenu();
     void buildToolbar();

@@ -14,7 +14,10 @@
 #include "screens/enquiry/frmEnquiryStatus.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
 #include "screens/masters/frmTarget.h"
+#include "screens/masters/frmView.h"
 #include "screens/session/DueFollowUps.h"
+#include "screens/session/frmAbout.h"
+#include "screens/session/frmChangeLogin.h"
 #include "ui/ErrorReport.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
@@ -90,7 +93,8 @@ const std::vector<Command>& Commands()
     static const std::vector<Command> table{
         {"mnuMExecutive", nullptr, "&Sales Person", "EXECUTIVE", Admin, Kind::Item,
          OpenIn(&frmMstMarketingExecutive::strFormMode, Mode::Create)},
-        {"mnuCLogin", nullptr, "&Change Login", "CHANGE LOGIN", All, Kind::Item, {}},
+        {"mnuCLogin", nullptr, "&Change Login", "CHANGE LOGIN", All, Kind::Item,
+         Open<frmChangeLogin>()},
         {"mnuEnquiry", nullptr, "&Enquiry", "ENQUIRY", All, Kind::Item, Open<frmEnquiryRegister>()},
         {"mnuTarget", nullptr, "&Target", nullptr, Admin, Kind::Item,
          OpenIn(&frmTarget::strTargetMode, Mode::Create)},
@@ -117,11 +121,13 @@ const std::vector<Command>& Commands()
         {"mnuGraphTarget", "mnuGraphicalAnalysis", "Target", "TARGET", Admin, Kind::Item,
          Open<frmTargetVSAcheived>()},
         {"mnuView", nullptr, "&View", nullptr, All, Kind::Menu, {}},
-        {"mnuVMExecutive", "mnuView", "&Sales Person", nullptr, All, Kind::Item, {}},
-        {"mnuVClient", "mnuView", "&Client", nullptr, All, Kind::Item, {}},
+        {"mnuVMExecutive", "mnuView", "&Sales Person", nullptr, Admin, Kind::Item,
+         OpenIn(&frmView::strViewMode, Mode::MarketingExecutive)},
+        {"mnuVClient", "mnuView", "&Client", nullptr, All, Kind::Item,
+         OpenIn(&frmView::strViewMode, Mode::Client)},
         {"mnuExit", nullptr, "E&xit", nullptr, All, Kind::Item,
          ExitAfter(QStringLiteral("Are you sure to Exit?"))},
-        {"mnuOrbel", nullptr, "&Orbel", nullptr, All, Kind::Item, {}},
+        {"mnuOrbel", nullptr, "&Orbel", nullptr, All, Kind::Item, Open<frmAbout>()},
         // The toolbar's own Exit asks its own question.
         {"tbrExit", nullptr, "Exit", "EXIT", All, Kind::ToolbarOnly,
          ExitAfter(QStringLiteral("Are you sure to exit?"))},

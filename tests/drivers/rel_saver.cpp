@@ -167,7 +167,10 @@ private:
         };
         field("txtName")->setText(marker);
         field("txtPost")->setText(QStringLiteral("Sales"));
-        field("txtUserID")->setText(QStringLiteral("u") + QString::number(m_seq));
+        // Login names are unique: each program makes its own, within the
+        // ten characters of the column.
+        field("txtUserID")->setText(QString::number(::getpid(), 36) + QLatin1Char('.') +
+                                    QString::number(m_seq, 36));
         field("txtPassword")->setText(QStringLiteral("pw"));
         field("txtCPassword")->setText(QStringLiteral("pw"));
         field("txtDivision")->setText(QStringLiteral("North"));
