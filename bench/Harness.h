@@ -8,6 +8,7 @@
 #include "bench/Generator.h"
 #include "bench/RawSql.h"
 #include "bench/Timing.h"
+#include "data/Backup.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 
@@ -81,6 +82,7 @@ public:
 private:
     void prepareDatabase();
     void timeOpen();
+    void timeBackup();
     void timeNextNumber();
     void timeWindows();
 
@@ -171,6 +173,39 @@ inline void Harness::timeOpen()
     report(std::move(l));
 }
 
+// A verified copy of the whole database (the tool's and the daily backup):
+// the online backup, then the copy opened and checked. The baseline is the
+// same backup and integrity check through the C API.
+inline void Harness::timeBackup()
+{
+    Line l;
+    l.operation = QStringLiteral("backup of the database, verified");
+    l.targetMs = 2000;
+    const QTemporaryDir dir;
+    const QByteArray key = data::Connection::databasePassword().toUtf8();
+    const int runs = std::min(m_o.runs, 3);
+    for (int i = 0; i < runs; ++i) {
+        const QString copy = dir.filePath(QStringLiteral("copy%1.MDB").arg(i));
+        l.layer.add(timeOnce([&] {
+            data::Backup::copy(handle(), copy, data::Connection::databasePassword());
+        }));
+        const QByteArray raw = QFile::encodeName(dir.filePath(QStringLiteral("raw%1.MDB").arg(i)));
+        l.raw.add(timeOnce([&] {
+            sqlite3* out = nullptr;
+            sqlite3_open_v2(raw.constData(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr);
+            sqlite3_key(out, key.constData(), int(key.size()));
+            sqlite3_backup* b = sqlite3_backup_init(out, "main", handle(), "main");
+            sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+            RawScalar(out, "PRAGMA integrity_check");
+            sqlite3_close_v2(out);
+        }));
+    }
+    l.note = QStringLiteral("%1 MB").arg(QFileInfo(m_path).size() / (1024 * 1024));
+    report(std::move(l));
+}
+
 inline void Harness::timeNextNumber()
 {
     struct Coded {
@@ -223,6 +258,7 @@ inline HarnessResult Harness::run()
     prepareDatabase();
     PrintHeader(m_out);
     timeOpen();
+    timeBackup();
     timeNextNumber();
     timeWindows();
     modAdmin::DbConnection.close();

@@ -109,6 +109,9 @@ int verify(const QString& path, const QString& key)
         throw DbError(QStringLiteral("The database copy '%1' is not a Korvane database: the "
                                      "table(s) %2 are missing.")
                           .arg(path, missing.join(QStringLiteral(", "))));
+    // The check looks up every index entry in its table: with the pages
+    // kept decrypted in a larger cache it takes about two thirds the time.
+    sqlite3_exec(h.get(), "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     const QStringList check = h.column("PRAGMA integrity_check", path);
     if (check != QStringList{QStringLiteral("ok")})
         throw DbError(QStringLiteral("The database copy '%1' is damaged: %2")

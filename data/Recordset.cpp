@@ -413,6 +413,16 @@ void Recordset::appendUtf8(int index, QByteArray& out) const
     out.append(text(index).toUtf8());
 }
 
+QByteArrayView Recordset::storedUtf8(int index) const
+{
+    const char* p = nullptr;
+    int n = 0;
+    if (!m_buffered && m_open && !m_atEnd && index >= 0 && index < m_names.size() &&
+        storedText(m_stmt, index, &p, &n))
+        return QByteArrayView(p, n);
+    return {};
+}
+
 void Recordset::find(const QString& criterion)
 {
     static const QRegularExpression re(

@@ -61,6 +61,10 @@ public:
     // thousands of rows builds its lines so); any other value in its text
     // form.
     void appendUtf8(int index, QByteArray& out) const;
+    // The stored UTF-8 of a field of a streaming result's current row when
+    // the engine holds it as text (a date column's yyyy-mm-dd included);
+    // empty otherwise. Valid until the row changes.
+    QByteArrayView storedUtf8(int index) const;
 
     // Criterion "column LIKE 'prefix*'" (any LIKE pattern): the current row
     // becomes the first row at or after it that matches; none leaves the

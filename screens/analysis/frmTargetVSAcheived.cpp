@@ -5,7 +5,7 @@
 #include "data/Connection.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
-#include "ui/BusyCursor.h"
+#include "screens/analysis/ChartRefill.h"
 #include "ui/Chart.h"
 #include "ui/ComboBox.h"
 #include "ui/ErrorReport.h"
@@ -120,15 +120,9 @@ void frmTargetVSAcheived::cmdOK_Click()
         refuse(QStringLiteral("Select Executive!"), cboExecutive);
         return;
     }
-    ErrorReport(this, [this] {
-        const BusyCursor busy;
-        // Refilled and read back under one write lock, so that another
-        // program cannot refill the table in between; a failure undoes the
-        // refill and leaves the chart as it was.
-        data::Transaction tx(modAdmin::DbConnection);
+    RefillAndDraw(this, [this] {
         FillTargetVsActuals();
         DrawTargetVsActuals();
-        tx.commit();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
+#include "screens/enquiry/GridCell.h"
 #include "screens/masters/frmClient.h"
 #include "screens/masters/frmMstMarketingExecutive.h"
 #include "ui/BusyCursor.h"
@@ -18,7 +19,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -46,51 +46,6 @@ int Column(const data::Recordset& rs, const char* name)
     throw data::DbError(
         QStringLiteral("Item not found in this collection: %1").arg(QLatin1String(name)));
 }
-
-// Builds the tab-separated lines of grid rows from the stored UTF-8 of the
-// fields, with one conversion per row: the client list has tens of
-// thousands of rows.
-class RowLine {
-public:
-    explicit RowLine(const data::Recordset& rs) : m_rs(rs) { m_line.reserve(160); }
-    // The field as the next cell.
-    RowLine& cell(int index)
-    {
-        if (m_cells > 0)
-            m_line.append('\t');
-        ++m_cells;
-        return append(index);
-    }
-    // The field added to the current cell; a tab inside it would shift the
-    // cells after it, so it becomes a blank.
-    RowLine& append(int index)
-    {
-        const qsizetype from = m_line.size();
-        m_rs.appendUtf8(index, m_line);
-        if (std::memchr(m_line.constData() + from, '\t', size_t(m_line.size() - from)))
-            for (qsizetype k = from; k < m_line.size(); ++k)
-                if (m_line[k] == '\t')
-                    m_line[k] = ' ';
-        return *this;
-    }
-    RowLine& append(char c)
-    {
-        m_line.append(c);
-        return *this;
-    }
-    QString take()
-    {
-        QString row = QString::fromUtf8(m_line);
-        m_line.resize(0); // keeps its room for the next row
-        m_cells = 0;
-        return row;
-    }
-
-private:
-    const data::Recordset& m_rs;
-    QByteArray m_line;
-    int m_cells = 0;
-};
 
 } // namespace
 
@@ -163,10 +118,10 @@ void frmView::FillClients()
     const int code = Column(rs, "cltCode"), name = Column(rs, "cltName"),
               address = Column(rs, "cltAddress"), city = Column(rs, "cltCity"),
               phone = Column(rs, "cltPhone");
-    RowLine row(rs);
+    GridRowText row(rs);
     QStringList rows;
     for (; !rs.eof(); rs.moveNext()) {
-        row.cell(code).cell(name).cell(address).append(',').append(city).cell(phone);
+        row.cell(code).cell(name).cell(address).append(QLatin1Char(',')).append(city).cell(phone);
         rows << row.take();
     }
     rs.close();
@@ -183,7 +138,7 @@ void frmView::FillExecutives()
                        modAdmin::DbConnection);
     if (rs.eof())
         return;
-    RowLine row(rs);
+    GridRowText row(rs);
     QStringList rows;
     for (; !rs.eof(); rs.moveNext()) {
         row.cell(0).cell(1).cell(2).cell(3).cell(4);
