@@ -17,6 +17,26 @@ inline QString GridCellText(QString text)
     return text;
 }
 
+// The date of a field as the database stores it (yyyy-mm-dd), read from its
+// digits without a value object; anything else the general way.
+inline QDate StoredDate(const data::Recordset& rs, int index)
+{
+    const QByteArrayView stored = rs.storedUtf8(index);
+    if (stored.size() == 10 && stored[4] == '-' && stored[7] == '-') {
+        int parts[3] = {0, 0, 0};
+        bool digits = true;
+        for (const qsizetype k : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char c = stored[k];
+            digits = digits && c >= '0' && c <= '9';
+            int& part = parts[k < 4 ? 0 : k < 7 ? 1 : 2];
+            part = part * 10 + (c - '0');
+        }
+        if (digits)
+            return QDate(parts[0], parts[1], parts[2]);
+    }
+    return rs.field(index).toDate();
+}
+
 // Builds the tab-separated text of grid rows from result fields: each row
 // is put together from the stored UTF-8 of its fields and converted once
 // (lists run to tens of thousands of rows); the dates of a list repeat, so
@@ -53,6 +73,13 @@ public:
         blankTabs(from);
         return *this;
     }
+    // A whole number of the caller's as the next cell.
+    GridRowText& number(qint64 value)
+    {
+        nextCell();
+        m_line += QByteArray::number(value);
+        return *this;
+    }
     GridRowText& append(QLatin1Char c)
     {
         m_line += c.toLatin1();
@@ -82,30 +109,19 @@ private:
                 if (m_line[k] == '\t')
                     m_line[k] = ' ';
     }
-    // A date stored as yyyy-mm-dd is looked up by its digits without a
-    // value object; anything else goes the general way.
+    // A date is looked up by its day: the text of each day is made once.
     void appendDate(int index)
     {
-        const QByteArrayView stored = m_rs.storedUtf8(index);
-        qint64 key = -1;
-        if (stored.size() == 10 && stored[4] == '-' && stored[7] == '-') {
-            key = 0;
-            for (const qsizetype k : {0, 1, 2, 3, 5, 6, 8, 9}) {
-                if (stored[k] < '0' || stored[k] > '9') {
-                    key = -1;
-                    break;
-                }
-                key = key * 10 + (stored[k] - '0');
-            }
-        }
-        if (key >= 0) {
-            auto it = m_dates.constFind(key);
-            if (it == m_dates.constEnd())
-                it = m_dates.insert(key, data::FieldText(m_rs.field(index)).toUtf8());
-            m_line += *it;
+        const QDate date = StoredDate(m_rs, index);
+        if (!date.isValid()) {
+            m_line += data::FieldText(m_rs.field(index)).toUtf8();
             return;
         }
-        m_line += data::FieldText(m_rs.field(index)).toUtf8();
+        const qint64 key = date.toJulianDay();
+        auto it = m_dates.constFind(key);
+        if (it == m_dates.constEnd())
+            it = m_dates.insert(key, data::FieldText(date).toUtf8());
+        m_line += *it;
     }
 
     const data::Recordset& m_rs;

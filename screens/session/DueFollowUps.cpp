@@ -127,34 +127,12 @@ void DueFollowUps::FillList()
     {
         data::Recordset rs(Statement(admin, modAdmin::CurrentExeCode, day), modAdmin::DbConnection);
         GridRowText row(rs);
-        // Dates, percentages, amounts and days overdue repeat from row to
-        // row and from reading to reading: the text of each is made once.
-        if (m_dayText.size() + m_numberText.size() > 100000) {
-            m_dayText.clear();
-            m_numberText.clear();
-        }
-        auto wholeNumber = [this](qint64 n) {
-            auto it = m_numberText.constFind(n);
-            if (it == m_numberText.constEnd())
-                it = m_numberText.insert(n, QString::number(n));
-            return *it;
-        };
-        auto number = [&rs, &wholeNumber](int col) {
-            const QVariant value = rs.field(col);
-            return value.typeId() == QMetaType::LongLong ? wholeNumber(value.toLongLong())
-                                                         : data::FieldText(value);
-        };
         rows.reserve(grdDue->rows());
         for (; !rs.eof(); rs.moveNext()) {
-            const QDate follow = rs.field(Follow).toDate();
-            const qint64 late = follow.daysTo(day);
+            const qint64 late = StoredDate(rs, Follow).daysTo(day);
             ++(late > 0 ? overdue : dueToday);
-            auto date = m_dayText.constFind(follow.toJulianDay());
-            if (date == m_dayText.constEnd())
-                date = m_dayText.insert(follow.toJulianDay(), data::FieldText(follow));
-            row.text(QString::number(rs.field(Code).toLongLong())).text(*date);
-            row.text(wholeNumber(late)).cell(Name).cell(Type).cell(Service);
-            row.text(number(Percent)).text(number(Amount));
+            row.cell(Code).cell(Follow).number(late).cell(Name).cell(Type).cell(Service);
+            row.cell(Percent).cell(Amount);
             if (admin)
                 row.cell(SalesPerson);
             rows << row.take();

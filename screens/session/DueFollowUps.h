@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,9 +58,6 @@ private:
 
     QDate m_today;
     bool m_read = false;
-    // Texts of the dates (by day number) and whole numbers listed.
-    QHash<qint64, QString> m_dayText;
-    QHash<qint64, QString> m_numberText;
     int m_dueToday = 0;
     int m_overdue = 0;
 };
