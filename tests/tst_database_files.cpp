@@ -1,5 +1,6 @@
 // The database file outside the program: standard tools, schema versions,
 // backups and restore.
+#include "DatabaseFiles.h"
 #include "data/Backup.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
@@ -55,71 +56,29 @@ int count(data::Connection& db, const QString& sql)
     return rs.field(0).toInt();
 }
 
-// Every row of every table, in row order, as text: two files with the same
-// dump hold the same data.
-QStringList dump(data::Connection& db)
-{
-    QStringList out;
-    for (const QString& table : data::Connection::requiredTables()) {
-        data::Recordset rs(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table), db);
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList row{table};
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row << rs.field(i).toString();
-            out << row.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
-
-// A raw handle on a file, keyed, with the comparison that first-version
-// files name in their schema; closed by the caller.
-sqlite3* openRaw(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    const QByteArray k = Key.toUtf8();
-    sqlite3_key(db, k.constData(), int(k.size()));
-    sqlite3_create_collation(db, "UNOCASE", SQLITE_UTF8, nullptr,
-                             [](void*, int na, const void* a, int nb, const void* b) {
-                                 return data::compareNoCase(static_cast<const char*>(a), na,
-                                                            static_cast<const char*>(b), nb);
-                             });
-    return db;
-}
-
 // A file as the tool made it before versions were recorded: the first
 // schema (text columns with the program's own collation), version 0.
 void makeFirstVersionFile(const QString& path)
 {
-    sqlite3* db = openRaw(path);
-    QStringList statements = data::Schema::firstVersionStatements();
-    statements
-        << "INSERT INTO mstExecutive VALUES (1,'Office "
-           "Admin','Manager','boss','secret','Sales','A')"
-        << "INSERT INTO mstExecutive VALUES (2,'Émile Zola','Sales','emile','pw','Sales','U')"
-        << "INSERT INTO mstClient VALUES (7,'Émile & Co','020-1','98','Main Road','Pune')"
-        << "INSERT INTO mstClient VALUES (9,'Alpha','','','','')"
-        << "INSERT INTO mstService (srNo, Name, Type) VALUES (1,'Audit','SR')"
-        << "INSERT INTO trnEnquiryRegister VALUES (3,'2026-01-05','Cold','Audit','Retail',2,7,"
-           "'needs','call','2026-01-09',50,'','1200.5')"
-        << "INSERT INTO trnEnquiryStatus (rowid, enqCode, enqFollDate, enqAction, enqStatus, "
-           "enqKey, enqReason, enqPercentage, enqAmount) VALUES "
-           "(5,3,'2026-01-09','call','Pending','P','',50,1200.5)"
-        << "INSERT INTO trnEnquiryStatus (rowid, enqCode, enqFollDate, enqAction, enqStatus, "
-           "enqKey, enqReason, enqPercentage, enqAmount) VALUES "
-           "(11,3,'2026-01-20','won','Closed','F','',100,1300)"
-        << "INSERT INTO trnTarget VALUES (1,1,2,5000,2026)";
-    for (const QString& s : statements) {
-        char* err = nullptr;
-        if (sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(err);
-            sqlite3_free(err);
-            sqlite3_close(db);
-            QFAIL(qPrintable(msg + QStringLiteral(" in ") + s));
-        }
-    }
-    sqlite3_close(db);
+    const QString error = WriteFirstVersionFile(
+        path,
+        QStringList{}
+            << "INSERT INTO mstExecutive VALUES (1,'Office "
+               "Admin','Manager','boss','secret','Sales','A')"
+            << "INSERT INTO mstExecutive VALUES (2,'Émile Zola','Sales','emile','pw','Sales','U')"
+            << "INSERT INTO mstClient VALUES (7,'Émile & Co','020-1','98','Main Road','Pune')"
+            << "INSERT INTO mstClient VALUES (9,'Alpha','','','','')"
+            << "INSERT INTO mstService (srNo, Name, Type) VALUES (1,'Audit','SR')"
+            << "INSERT INTO trnEnquiryRegister VALUES (3,'2026-01-05','Cold','Audit','Retail',2,7,"
+               "'needs','call','2026-01-09',50,'','1200.5')"
+            << "INSERT INTO trnEnquiryStatus (rowid, enqCode, enqFollDate, enqAction, enqStatus, "
+               "enqKey, enqReason, enqPercentage, enqAmount) VALUES "
+               "(5,3,'2026-01-09','call','Pending','P','',50,1200.5)"
+            << "INSERT INTO trnEnquiryStatus (rowid, enqCode, enqFollDate, enqAction, enqStatus, "
+               "enqKey, enqReason, enqPercentage, enqAmount) VALUES "
+               "(11,3,'2026-01-20','won','Closed','F','',100,1300)"
+            << "INSERT INTO trnTarget VALUES (1,1,2,5000,2026)");
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 } // namespace
@@ -251,7 +210,7 @@ void TestDatabaseFiles::nameLookUpUsesTheIndex()
 {
     QFETCH(QString, sql);
     const QString file = newFile();
-    sqlite3* db = openRaw(file);
+    sqlite3* db = OpenRawFile(file);
     sqlite3_stmt* stmt = nullptr;
     const QByteArray plan = "EXPLAIN QUERY PLAN " + data::translateSql(sql).toUtf8();
     QCOMPARE(sqlite3_prepare_v2(db, plan.constData(), -1, &stmt, nullptr), SQLITE_OK);
@@ -276,7 +235,7 @@ void TestDatabaseFiles::firstVersionUpgradedWithEveryRow()
     QCOMPARE(db.openedVersion(), 0);
     QVERIFY(!db.upgradeBackup().isEmpty());
     QCOMPARE(data::Backup::verify(db.upgradeBackup(), Key), 0);
-    const QStringList after = dump(db);
+    const QStringList after = DumpAllRows(db);
     QCOMPARE(after.size(), 9);
     QVERIFY(
         after.contains(QStringLiteral("trnEnquiryStatus|3|2026-01-09|call|Pending|P||50|1200.5")));
@@ -301,7 +260,7 @@ void TestDatabaseFiles::upgradeFitsRowsToUniqueKeys()
     const QString file = m_dir->filePath(QStringLiteral("Korvane.MDB"));
     makeFirstVersionFile(file);
     {
-        sqlite3* raw = openRaw(file);
+        sqlite3* raw = OpenRawFile(file);
         for (const char* s : {"INSERT INTO mstExecutive (exeCode,exeName,exeUID,exeRole) VALUES "
                               "(3,'Second Emile','EMILE','U')",
                               "INSERT INTO mstExecutive (exeCode,exeName,exeUID,exeRole) VALUES "

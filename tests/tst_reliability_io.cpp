@@ -3,6 +3,7 @@
 // enquiry, a follow-up, a backup, an upgrade). Each run ends in a clear
 // error or in success; afterwards the file passes its integrity check and
 // holds exactly the data from before the operation or from after it.
+#include "DatabaseFiles.h"
 #include "app/ModAdmin.h"
 #include "data/Backup.h"
 #include "data/Connection.h"
@@ -187,43 +188,15 @@ void installFaultLayer()
 
 // ---- Checks -------------------------------------------------------------
 
-QStringList dump(data::Connection& db)
-{
-    QStringList out;
-    for (const QString& table : data::Connection::requiredTables()) {
-        data::Recordset rs(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table), db);
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList row{table};
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row << rs.field(i).toString();
-            out << row.join(QLatin1Char('|'));
-        }
-    }
-    return out;
-}
-
-int collate(void*, int na, const void* a, int nb, const void* b)
-{
-    return data::compareNoCase(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-}
-
 void makeFirstVersionFile(const QString& path)
 {
-    sqlite3* db = nullptr;
-    QVERIFY(sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK);
-    const QByteArray k = Key.toUtf8();
-    sqlite3_key(db, k.constData(), int(k.size()));
-    sqlite3_create_collation(db, "UNOCASE", SQLITE_UTF8, nullptr, collate);
-    QStringList statements = data::Schema::firstVersionStatements();
-    statements << "INSERT INTO mstExecutive VALUES (1,'Office Admin','Manager','boss','secret',"
-                  "'Sales','A')";
+    QStringList rows{"INSERT INTO mstExecutive VALUES (1,'Office Admin','Manager','boss','secret',"
+                     "'Sales','A')"};
     for (int i = 1; i <= 60; ++i)
-        statements << QStringLiteral("INSERT INTO mstClient VALUES (%1,'Client %1','','','Road',"
-                                     "'City')")
-                          .arg(i);
-    for (const QString& s : statements)
-        QVERIFY(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK);
-    sqlite3_close(db);
+        rows << QStringLiteral("INSERT INTO mstClient VALUES (%1,'Client %1','','','Road','City')")
+                    .arg(i);
+    const QString error = WriteFirstVersionFile(path, rows);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 } // namespace
@@ -321,7 +294,7 @@ void TestReliabilityIo::everyFailureLeavesBeforeOrAfter()
             const QString check = db.integrityCheck();
             if (check != QLatin1String("ok"))
                 return QStringList{QStringLiteral("integrity: ") + check};
-            return dump(db);
+            return DumpAllRows(db);
         } catch (const data::DbError& e) {
             return QStringList{QStringLiteral("cannot read: ") + e.description()};
         }

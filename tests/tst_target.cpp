@@ -1,5 +1,6 @@
 // The monthly target window, driven through its real widgets.
 #include "LockHolder.h"
+#include "TargetRows.h"
 #include "WindowTest.h"
 #include "app/CurrentDate.h"
 #include "app/ModAdmin.h"
@@ -20,28 +21,6 @@ namespace {
 using Where = std::source_location;
 
 constexpr int Year = 2024;
-
-// Two sales persons besides the administrator (code 1).
-void addPeople(TestDb& t)
-{
-    t.exec(QStringLiteral("INSERT INTO mstExecutive (exeCode,exeName,exeUID,exePassword,exeRole) "
-                          "VALUES (2,'Anna Mathew','anna','pw','U')"));
-    t.exec(QStringLiteral("INSERT INTO mstExecutive (exeCode,exeName,exeUID,exePassword,exeRole) "
-                          "VALUES (3,'Ravi Kumar','ravi','pw','U')"));
-}
-
-void addTarget(TestDb& t, int no, int month, int exe, int amount, int year,
-               const Where& where = Where::current())
-{
-    t.exec(QStringLiteral("INSERT INTO trnTarget (trNo,trMonth,exeCode,trTarget,trYear) "
-                          "VALUES (%1,%2,%3,%4,%5)")
-               .arg(no)
-               .arg(month)
-               .arg(exe)
-               .arg(amount)
-               .arg(year),
-           where);
-}
 
 QString focusName()
 {
@@ -154,7 +133,7 @@ void TestTarget::init()
     modAdmin::SetToday(QDate(Year, 6, 15));
     m_t = std::make_unique<WindowTest>();
     m_t->logIn(1, QStringLiteral("A"));
-    addPeople(m_t->db);
+    AddTargetPeople(m_t->db);
 }
 
 void TestTarget::cleanup()
@@ -187,7 +166,7 @@ QStringList TestTarget::targets(const Where& where)
 
 void TestTarget::opensPreparedForCreating()
 {
-    addTarget(m_t->db, 7, 1, 2, 1000, Year - 1);
+    AddTarget(m_t->db, 7, 1, 2, 1000, Year - 1);
     frmTarget* w = open();
     TargetWindow f(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("TARGET"));
@@ -210,7 +189,7 @@ void TestTarget::opensPreparedForCreating()
 
 void TestTarget::createStoresTheCurrentYear()
 {
-    addTarget(m_t->db, 7, 3, 3, 1000, Year - 1);
+    AddTarget(m_t->db, 7, 3, 3, 1000, Year - 1);
     TargetWindow f(open());
     f.choose(QStringLiteral("March"), QStringLiteral("Ravi Kumar"));
     f.typeAmount(QStringLiteral("25,000"));
@@ -228,7 +207,7 @@ void TestTarget::createStoresTheCurrentYear()
 
 void TestTarget::createRefusesAnExistingTarget()
 {
-    addTarget(m_t->db, 1, 3, 3, 1000, Year);
+    AddTarget(m_t->db, 1, 3, 3, 1000, Year);
     TargetWindow f(open());
     f.choose(QStringLiteral("March"), QStringLiteral("Ravi Kumar"));
     f.typeAmount(QStringLiteral("5000"));
@@ -347,9 +326,9 @@ void TestTarget::enterInMonthGoesToSalesPerson()
 
 void TestTarget::modifyLooksUpAndSaves()
 {
-    addTarget(m_t->db, 1, 3, 3, 1000, Year - 1);
-    addTarget(m_t->db, 2, 3, 3, 4000, Year);
-    addTarget(m_t->db, 3, 3, 2, 5000, Year);
+    AddTarget(m_t->db, 1, 3, 3, 1000, Year - 1);
+    AddTarget(m_t->db, 2, 3, 3, 4000, Year);
+    AddTarget(m_t->db, 3, 3, 2, 5000, Year);
     TargetWindow f(open(QStringLiteral("MODIFY")));
     f.choose(QStringLiteral("March"), QStringLiteral("Ravi Kumar"));
     f.enterInExecutive();
@@ -391,7 +370,7 @@ void TestTarget::lookUpRefused()
     QFETCH(QString, month);
     QFETCH(QString, person);
     QFETCH(QString, focus);
-    addTarget(m_t->db, 1, 3, 3, 1000, Year);
+    AddTarget(m_t->db, 1, 3, 3, 1000, Year);
     TargetWindow f(open(QStringLiteral("MODIFY")));
     f.choose(month, person);
     f.enterInExecutive();
@@ -406,8 +385,8 @@ void TestTarget::lookUpRefused()
 void TestTarget::lookUpFindsNothing()
 {
     // A target of another year or another person is not this one.
-    addTarget(m_t->db, 1, 3, 3, 1000, Year - 1);
-    addTarget(m_t->db, 2, 3, 2, 2000, Year);
+    AddTarget(m_t->db, 1, 3, 3, 1000, Year - 1);
+    AddTarget(m_t->db, 2, 3, 2, 2000, Year);
     TargetWindow f(open(QStringLiteral("MODIFY")));
     f.choose(QStringLiteral("March"), QStringLiteral("Ravi Kumar"));
     f.enterInExecutive();
@@ -421,7 +400,7 @@ void TestTarget::lookUpFindsNothing()
 
 void TestTarget::modifyWithoutLookUpIsRefused()
 {
-    addTarget(m_t->db, 1, 3, 3, 1000, Year);
+    AddTarget(m_t->db, 1, 3, 3, 1000, Year);
     TargetWindow f(open(QStringLiteral("MODIFY")));
     // A look-up that found nothing does not count either.
     f.choose(QStringLiteral("April"), QStringLiteral("Ravi Kumar"));
@@ -440,7 +419,7 @@ void TestTarget::modifyWithoutLookUpIsRefused()
 
 void TestTarget::actionMenuShowsTheMode()
 {
-    addTarget(m_t->db, 1, 3, 3, 1000, Year);
+    AddTarget(m_t->db, 1, 3, 3, 1000, Year);
     TargetWindow f(open());
     QVERIFY(f.mnuCreate->isChecked());
     QVERIFY(!f.mnuModify->isChecked());
@@ -466,10 +445,10 @@ void TestTarget::actionMenuShowsTheMode()
 
 void TestTarget::uniqueKeyPerPersonMonthAndYear()
 {
-    addTarget(m_t->db, 1, 3, 3, 1000, Year);
-    addTarget(m_t->db, 2, 3, 3, 1000, Year - 1);
-    addTarget(m_t->db, 3, 3, 2, 1000, Year);
-    addTarget(m_t->db, 4, 4, 3, 1000, Year);
+    AddTarget(m_t->db, 1, 3, 3, 1000, Year);
+    AddTarget(m_t->db, 2, 3, 3, 1000, Year - 1);
+    AddTarget(m_t->db, 3, 3, 2, 1000, Year);
+    AddTarget(m_t->db, 4, 4, 3, 1000, Year);
     try {
         m_t->db.db().execute(QStringLiteral("INSERT INTO trnTarget (trNo,trMonth,exeCode,trTarget,"
                                             "trYear) VALUES (5,3,3,2000,2024)"));

@@ -1,5 +1,6 @@
 // Target versus achieved, driven through its real widgets: the scratch
 // table it writes and the chart it draws from it.
+#include "TargetRows.h"
 #include "WindowTest.h"
 #include "app/CurrentDate.h"
 #include "app/ModAdmin.h"
@@ -25,27 +26,6 @@ struct Status {
     const char* key;
     int amount;
 };
-
-void addPeople(TestDb& t)
-{
-    t.exec(QStringLiteral("INSERT INTO mstExecutive (exeCode,exeName,exeUID,exePassword,exeRole) "
-                          "VALUES (2,'Anna Mathew','anna','pw','U')"));
-    t.exec(QStringLiteral("INSERT INTO mstExecutive (exeCode,exeName,exeUID,exePassword,exeRole) "
-                          "VALUES (3,'Ravi Kumar','ravi','pw','U')"));
-}
-
-void addTarget(TestDb& t, int no, int month, int exe, int amount, int year,
-               const Where& where = Where::current())
-{
-    t.exec(QStringLiteral("INSERT INTO trnTarget (trNo,trMonth,exeCode,trTarget,trYear) "
-                          "VALUES (%1,%2,%3,%4,%5)")
-               .arg(no)
-               .arg(month)
-               .arg(exe)
-               .arg(amount)
-               .arg(year),
-           where);
-}
 
 // An enquiry registered on date by exe, with its status records oldest
 // first.
@@ -133,7 +113,7 @@ void TestTargetVsAchieved::init()
     modAdmin::SetToday(QDate(Year, 6, 15));
     m_t = std::make_unique<WindowTest>();
     m_t->logIn(1, QStringLiteral("A"));
-    addPeople(m_t->db);
+    AddTargetPeople(m_t->db);
 }
 
 void TestTargetVsAchieved::cleanup()
@@ -179,7 +159,7 @@ void TestTargetVsAchieved::opensWithAllMonths()
 void TestTargetVsAchieved::allMonthsWithoutTargetsOrClosings()
 {
     // Another person's figures are not this one's.
-    addTarget(m_t->db, 1, 3, 3, 50000, Year);
+    AddTarget(m_t->db, 1, 3, 3, 50000, Year);
     addEnquiry(m_t->db, 1, QDate(Year, 3, 5), 3, {{"Closed", "F", 3000}});
     m_t->db.exec(QStringLiteral("INSERT INTO rptTarget (Month,ExeCode,Traget,Actuals) VALUES "
                                 "(5,9,1,1)"));
@@ -237,10 +217,10 @@ void TestTargetVsAchieved::closedAmountsOfTheYearCompared()
     QFETCH(QStringList, scratch);
     QFETCH(QStringList, chart);
     TestDb& t = m_t->db;
-    addTarget(t, 1, 3, 3, 40000, Year - 1);
-    addTarget(t, 2, 3, 3, 50000, Year);
-    addTarget(t, 3, 4, 3, 20000, Year);
-    addTarget(t, 4, 3, 2, 99000, Year);
+    AddTarget(t, 1, 3, 3, 40000, Year - 1);
+    AddTarget(t, 2, 3, 3, 50000, Year);
+    AddTarget(t, 3, 4, 3, 20000, Year);
+    AddTarget(t, 4, 3, 2, 99000, Year);
     addEnquiry(t, 1, QDate(Year, 3, 5), 3, {{"Pending", "P", 1000}, {"Closed", "F", 3000}});
     // Closed in April, registered in March.
     addEnquiry(t, 2, QDate(Year, 3, 31), 3, {{"Pending", "P", 400}, {"Closed", "F", 500}});
@@ -263,9 +243,9 @@ void TestTargetVsAchieved::closedAmountsOfTheYearCompared()
 // whichever row the database finds first.
 void TestTargetVsAchieved::oneMonthTakesThisYearsTarget()
 {
-    addTarget(m_t->db, 1, 3, 3, 40000, Year - 1);
-    addTarget(m_t->db, 2, 3, 3, 50000, Year);
-    addTarget(m_t->db, 3, 3, 3, 60000, Year + 1);
+    AddTarget(m_t->db, 1, 3, 3, 40000, Year - 1);
+    AddTarget(m_t->db, 2, 3, 3, 50000, Year);
+    AddTarget(m_t->db, 3, 3, 3, 60000, Year + 1);
     frmTargetVSAcheived* w = open();
     show(w, QStringLiteral("Ravi Kumar"), QStringLiteral("March"));
     QCOMPARE(scratchRows(), QStringList{"3:3:50000:0"});
@@ -274,7 +254,7 @@ void TestTargetVsAchieved::oneMonthTakesThisYearsTarget()
 
 void TestTargetVsAchieved::columnCaptionsPerView()
 {
-    addTarget(m_t->db, 1, 5, 2, 10000, Year);
+    AddTarget(m_t->db, 1, 5, 2, 10000, Year);
     frmTargetVSAcheived* w = open();
     auto* chart = Child<Chart>(w, QStringLiteral("chtTarget"));
     show(w, QStringLiteral("Anna Mathew"), QStringLiteral("<ALL>"));
