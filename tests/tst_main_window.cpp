@@ -90,6 +90,7 @@ private Q_SLOTS:
     void everyEnabledCommandOpensItsWindow();
     void menuAndToolbarShareOneAction();
     void topMenusHaveAccessKeys();
+    void menuBarShowsCaptionsNotIcons();
     void bodyShowsWhoIsLoggedIn_data();
     void bodyShowsWhoIsLoggedIn();
     void enterSelectsTheNextField();
@@ -116,6 +117,26 @@ void TestMainWindow::cleanup()
     m_db.reset();
     modAdmin::CurrentExeCode = 0;
     modAdmin::CurrentRole.clear();
+}
+
+void TestMainWindow::menuBarShowsCaptionsNotIcons()
+{
+    // The commands' actions carry the toolbar's icons; the menu bar must
+    // still show every caption in full.
+    modAdmin::CurrentExeCode = 1;
+    modAdmin::CurrentRole = QStringLiteral("A");
+    frmMain main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QFontMetrics fm(main.menuBar()->font());
+    int withIcon = 0;
+    for (QAction* a : main.menuBar()->actions()) {
+        withIcon += a->icon().isNull() ? 0 : 1;
+        const QString caption = QString(a->text()).remove(QLatin1Char('&'));
+        QVERIFY2(main.menuBar()->actionGeometry(a).width() > fm.horizontalAdvance(caption),
+                 qPrintable(caption));
+    }
+    QVERIFY(withIcon > 0);
 }
 
 void TestMainWindow::commandsByRole_data()

@@ -58,6 +58,17 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
+        // A menu bar item shows its caption: a command's action carries the
+        // toolbar's icon too, which the menu bar would show instead.
+        if (element == CE_MenuBarItem) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+                item && !item->icon.isNull() && !item->text.isEmpty()) {
+                QStyleOptionMenuItem captionOnly(*item);
+                captionOnly.icon = QIcon();
+                QProxyStyle::drawControl(element, &captionOnly, painter, widget);
+                return;
+            }
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
         // A push button's focus frame goes round the whole button.
         if (element == CE_PushButton && (option->state & State_HasFocus))
@@ -70,6 +81,19 @@ public:
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         if (control == CC_ComboBox && (option->state & State_HasFocus))
             drawFocusFrame(painter, option->rect);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        // The menu bar measured the item by its icon; it shows the caption.
+        if (type == CT_MenuBarItem) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+                item && !item->icon.isNull() && !item->text.isEmpty())
+                return QProxyStyle::sizeFromContents(
+                    type, option, item->fontMetrics.size(Qt::TextShowMnemonic, item->text), widget);
+        }
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
