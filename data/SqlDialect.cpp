@@ -229,31 +229,56 @@ QString join(const std::vector<Token>& toks)
     return out;
 }
 
-// Rewrites BETWEEN so that its bounds may come in either order.
-void normaliseBetween(std::vector<Token>& toks)
+// Reads the two bounds of the BETWEEN at i when each is a literal or a
+// single name and nothing extends the second.
+bool readBounds(const std::vector<Token>& toks, qsizetype i, Operand& low, Operand& high)
 {
+    if (!readOperand(toks, i + 1, low))
+        return false;
+    const qsizetype andPos = nextSolid(toks, low.last + 1);
+    if (andPos >= qsizetype(toks.size()) || !isKeyword(toks[andPos], "AND"))
+        return false;
+    if (!readOperand(toks, andPos + 1, high))
+        return false;
+    // A bound must not be followed by an operator that extends it.
+    const qsizetype after = nextSolid(toks, high.last + 1);
+    if (after < qsizetype(toks.size()) && toks[after].kind == Tok::Other) {
+        const QString& o = toks[after].text;
+        if (o == QLatin1String("+") || o == QLatin1String("-") || o == QLatin1String("*") ||
+            o == QLatin1String("/") || o == QLatin1String("|") || o == QLatin1String("."))
+            return false;
+    }
+    return true;
+}
+
+// PostgreSQL takes the bounds of a BETWEEN SYMMETRIC in either order.
+void makeSymmetric(std::vector<Token>& toks, qsizetype i)
+{
+    const qsizetype next = nextSolid(toks, i + 1);
+    if (next < qsizetype(toks.size()) &&
+        (isKeyword(toks[next], "SYMMETRIC") || isKeyword(toks[next], "ASYMMETRIC")))
+        return;
+    toks[i].text += QStringLiteral(" SYMMETRIC");
+}
+
+// Rewrites BETWEEN so that its bounds may come in either order. Two
+// numbers or two dates are put in order, so that an index serves the range
+// as a range; other bounds are compared at run time.
+void normaliseBetween(std::vector<Token>& toks, Engine engine)
+{
+    const bool postgres = engine == Engine::PostgreSQL;
     for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
         if (!isKeyword(toks[i], "BETWEEN"))
             continue;
         Operand low, high;
-        if (!readOperand(toks, i + 1, low))
+        if (!readBounds(toks, i, low, high)) {
+            if (postgres)
+                makeSymmetric(toks, i);
             continue;
-        const qsizetype andPos = nextSolid(toks, low.last + 1);
-        if (andPos >= qsizetype(toks.size()) || !isKeyword(toks[andPos], "AND"))
-            continue;
-        if (!readOperand(toks, andPos + 1, high))
-            continue;
-        // A bound must not be followed by an operator that extends it.
-        const qsizetype after = nextSolid(toks, high.last + 1);
-        if (after < qsizetype(toks.size()) && toks[after].kind == Tok::Other) {
-            const QString& o = toks[after].text;
-            if (o == QLatin1String("+") || o == QLatin1String("-") || o == QLatin1String("*") ||
-                o == QLatin1String("/") || o == QLatin1String("|") || o == QLatin1String("."))
-                continue;
         }
         QString first = low.text, second = high.text;
         const bool literal = low.kind != Tok::Word && high.kind != Tok::Word;
-        if (literal && low.kind == high.kind) {
+        if (literal && low.kind == high.kind && !(postgres && low.kind == Tok::String)) {
             bool swap = false;
             if (low.kind == Tok::Number)
                 swap = first.toDouble() > second.toDouble();
@@ -261,6 +286,9 @@ void normaliseBetween(std::vector<Token>& toks)
                 swap = first.compare(second, Qt::CaseInsensitive) > 0;
             if (swap)
                 std::swap(first, second);
+        } else if (postgres) {
+            makeSymmetric(toks, i);
+            continue;
         } else if (literal && (low.kind == Tok::Number) != (high.kind == Tok::Number)) {
             continue; // mixed kinds: leave to the engine
         } else {
@@ -468,20 +496,6 @@ void endAtFirstStatement(std::vector<Token>& toks)
     }
 }
 
-// The server takes BETWEEN's bounds in either order when told so.
-void symmetricBetween(std::vector<Token>& toks)
-{
-    for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
-        if (!isKeyword(toks[i], "BETWEEN"))
-            continue;
-        const qsizetype next = nextSolid(toks, i + 1);
-        if (next < qsizetype(toks.size()) &&
-            (isKeyword(toks[next], "SYMMETRIC") || isKeyword(toks[next], "ASYMMETRIC")))
-            continue;
-        toks[i].text += QStringLiteral(" SYMMETRIC");
-    }
-}
-
 // MONTH(x), YEAR(x) and DAY(x) as the whole number of that part of the date.
 void extractDateParts(std::vector<Token>& toks)
 {
@@ -654,7 +668,7 @@ QString translateSql(const QString& sql, const QDate& today, Engine engine)
     if (engine == Engine::PostgreSQL) {
         std::vector<Token> toks = tokenize(sql, today, engine);
         endAtFirstStatement(toks);
-        symmetricBetween(toks);
+        normaliseBetween(toks, engine);
         extractDateParts(toks);
         compareTextWithoutCase(toks);
         return join(toks);
@@ -666,7 +680,7 @@ QString translateSql(const QString& sql, const QDate& today, Engine engine)
         !sql.contains(QLatin1String("year"), Qt::CaseInsensitive))
         return sql;
     std::vector<Token> toks = tokenize(sql, today, engine);
-    normaliseBetween(toks);
+    normaliseBetween(toks, engine);
     boundYearConditions(toks);
     if (nonAscii)
         compareNonAsciiWithoutCase(toks);

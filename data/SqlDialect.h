@@ -24,7 +24,9 @@ enum class Engine { SQLite, PostgreSQL };
 // the program's own:
 //  - date literals become DATE 'yyyy-mm-dd' (whatever the server's
 //    DateStyle);
-//  - BETWEEN becomes BETWEEN SYMMETRIC (bounds in either order);
+//  - BETWEEN takes its bounds in either order: two numbers or two dates
+//    are put in order (an index serves the range), other bounds become
+//    BETWEEN SYMMETRIC;
 //  - MONTH(x), YEAR(x), DAY(x) become CAST(EXTRACT(... FROM x) AS integer);
 //  - a text column compared with a text literal by =, <> or != and a text
 //    column LIKE a literal compare through lower() on both sides; the

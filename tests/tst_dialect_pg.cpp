@@ -41,10 +41,15 @@ void TestDialectPg::translation_data()
     QTest::newRow("hash inside text kept") << "WHERE n='No #1' AND d=#01/01/2000#"
                                            << "WHERE n='No #1' AND d=DATE '2000-01-01'";
     QTest::newRow("reversed numbers") << "WHERE p BETWEEN 100 AND 80"
-                                      << "WHERE p BETWEEN SYMMETRIC 100 AND 80";
-    QTest::newRow("reversed dates")
-        << "WHERE d BETWEEN #31/12/2004# AND #01/01/2004#"
-        << "WHERE d BETWEEN SYMMETRIC DATE '2004-12-31' AND DATE '2004-01-01'";
+                                      << "WHERE p BETWEEN 80 AND 100";
+    QTest::newRow("reversed dates") << "WHERE d BETWEEN #31/12/2004# AND #01/01/2004#"
+                                    << "WHERE d BETWEEN DATE '2004-01-01' AND DATE '2004-12-31'";
+    QTest::newRow("column bounds") << "WHERE p BETWEEN a AND b"
+                                   << "WHERE p BETWEEN SYMMETRIC a AND b";
+    QTest::newRow("text bounds") << "WHERE n BETWEEN 'b' AND 'A'"
+                                 << "WHERE n BETWEEN SYMMETRIC 'b' AND 'A'";
+    QTest::newRow("mixed bounds") << "WHERE p BETWEEN 5 AND #01/01/2004#"
+                                  << "WHERE p BETWEEN SYMMETRIC 5 AND DATE '2004-01-01'";
     QTest::newRow("not between") << "WHERE p NOT between a AND b+1"
                                  << "WHERE p NOT between SYMMETRIC a AND b+1";
     QTest::newRow("already symmetric") << "WHERE p BETWEEN SYMMETRIC 1 AND 2"
@@ -97,8 +102,8 @@ void TestDialectPg::translation_data()
            "ER.enqCode=ES.enqCode AND enqKey='F' AND ER.enqDate BETWEEN #01/Jan/04# AND "
            "#31/Dec/03# AND MONTH(ER.enqDate)=1"
         << "SELECT COUNT(*) FROM trnEnquiryRegister ER,trnEnquiryStatus ES WHERE "
-           "ER.enqCode=ES.enqCode AND lower(enqKey)=lower('F') AND ER.enqDate BETWEEN SYMMETRIC "
-           "DATE '2004-01-01' AND DATE '2003-12-31' AND CAST(EXTRACT(MONTH FROM ER.enqDate) AS "
+           "ER.enqCode=ES.enqCode AND lower(enqKey)=lower('F') AND ER.enqDate BETWEEN "
+           "DATE '2003-12-31' AND DATE '2004-01-01' AND CAST(EXTRACT(MONTH FROM ER.enqDate) AS "
            "integer)=1";
 }
 
