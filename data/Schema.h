@@ -23,6 +23,14 @@ const QStringList& statements();
 const QStringList& tables();
 // The indexes of the current version alone (CREATE INDEX statements).
 const QStringList& indexes();
+// The same tables and indexes for a PostgreSQL database, in creation
+// order.
+const QStringList& postgresStatements();
+// The indexes of a PostgreSQL database alone.
+const QStringList& postgresIndexes();
+// Whether a column of that name (in any letter case) is a text column of
+// some table.
+bool isTextColumn(const QString& name);
 // The first version's statements, as the tool wrote them before versions
 // were recorded: for tests of the upgrade.
 QStringList firstVersionStatements();

@@ -1,6 +1,7 @@
 #include "data/SqlDialect.h"
 
 #include "data/DbError.h"
+#include "data/Schema.h"
 #include "data/SqlText.h"
 
 #include <QStringList>
@@ -44,15 +45,42 @@ int monthOfName(const QString& name)
     return 0;
 }
 
-std::vector<Token> tokenize(const QString& sql, const QDate& today)
+std::vector<Token> tokenize(const QString& sql, const QDate& today, Engine engine)
 {
+    const bool postgres = engine == Engine::PostgreSQL;
     std::vector<Token> out;
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
         const qsizetype start = i;
-        if (c.isSpace()) {
+        if (postgres && c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            // The server reads a comment here: drop it, so that nothing in
+            // it is taken for a quote or a second statement.
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+            out.push_back({Tok::Space, QStringLiteral(" "), {}});
+        } else if (postgres && c == QLatin1Char('/') && i + 1 < n &&
+                   sql[i + 1] == QLatin1Char('*')) {
+            // Block comments nest on the server.
+            int depth = 0;
+            while (i < n) {
+                if (sql[i] == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+                    ++depth;
+                    i += 2;
+                } else if (sql[i] == QLatin1Char('*') && i + 1 < n &&
+                           sql[i + 1] == QLatin1Char('/')) {
+                    i += 2;
+                    if (--depth == 0)
+                        break;
+                } else {
+                    ++i;
+                }
+            }
+            if (depth != 0)
+                throw DbError(QStringLiteral("Unterminated comment in SQL statement."));
+            out.push_back({Tok::Space, QStringLiteral(" "), {}});
+        } else if (c.isSpace()) {
             while (i < n && sql[i].isSpace())
                 ++i;
             out.push_back({Tok::Space, sql.mid(start, i - start), {}});
@@ -82,10 +110,10 @@ std::vector<Token> tokenize(const QString& sql, const QDate& today)
                 throw DbError(
                     QStringLiteral("Syntax error in date in query expression '#%1#'.").arg(body));
             i = close + 1;
-            out.push_back(
-                {Tok::Date,
-                 QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\''),
-                 sql.mid(start, i - start)});
+            const QString iso =
+                QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+            out.push_back({Tok::Date, postgres ? QStringLiteral("DATE ") + iso : iso,
+                           sql.mid(start, i - start)});
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit())) {
             while (i < n && (sql[i].isDigit() || sql[i] == QLatin1Char('.')))
                 ++i;
@@ -105,6 +133,13 @@ std::vector<Token> tokenize(const QString& sql, const QDate& today)
             while (i < n && isWordChar(sql[i]))
                 ++i;
             const QString s = sql.mid(start, i - start);
+            // The server's own quoting forms would end a text elsewhere
+            // than the dialect does: refuse them.
+            if (postgres && c == QLatin1Char('$'))
+                throw DbError(QStringLiteral("Invalid character '$' in SQL statement."));
+            if (postgres && s.compare(QLatin1String("E"), Qt::CaseInsensitive) == 0 && i < n &&
+                sql[i] == QLatin1Char('\''))
+                throw DbError(QStringLiteral("Invalid text E'...' in SQL statement."));
             out.push_back({Tok::Word, s, s});
         } else if (c == QLatin1Char('[')) {
             // Bracketed name: passed as is (SQLite reads [name] too).
@@ -194,31 +229,56 @@ QString join(const std::vector<Token>& toks)
     return out;
 }
 
-// Rewrites BETWEEN so that its bounds may come in either order.
-void normaliseBetween(std::vector<Token>& toks)
+// Reads the two bounds of the BETWEEN at i when each is a literal or a
+// single name and nothing extends the second.
+bool readBounds(const std::vector<Token>& toks, qsizetype i, Operand& low, Operand& high)
 {
+    if (!readOperand(toks, i + 1, low))
+        return false;
+    const qsizetype andPos = nextSolid(toks, low.last + 1);
+    if (andPos >= qsizetype(toks.size()) || !isKeyword(toks[andPos], "AND"))
+        return false;
+    if (!readOperand(toks, andPos + 1, high))
+        return false;
+    // A bound must not be followed by an operator that extends it.
+    const qsizetype after = nextSolid(toks, high.last + 1);
+    if (after < qsizetype(toks.size()) && toks[after].kind == Tok::Other) {
+        const QString& o = toks[after].text;
+        if (o == QLatin1String("+") || o == QLatin1String("-") || o == QLatin1String("*") ||
+            o == QLatin1String("/") || o == QLatin1String("|") || o == QLatin1String("."))
+            return false;
+    }
+    return true;
+}
+
+// PostgreSQL takes the bounds of a BETWEEN SYMMETRIC in either order.
+void makeSymmetric(std::vector<Token>& toks, qsizetype i)
+{
+    const qsizetype next = nextSolid(toks, i + 1);
+    if (next < qsizetype(toks.size()) &&
+        (isKeyword(toks[next], "SYMMETRIC") || isKeyword(toks[next], "ASYMMETRIC")))
+        return;
+    toks[i].text += QStringLiteral(" SYMMETRIC");
+}
+
+// Rewrites BETWEEN so that its bounds may come in either order. Two
+// numbers or two dates are put in order, so that an index serves the range
+// as a range; other bounds are compared at run time.
+void normaliseBetween(std::vector<Token>& toks, Engine engine)
+{
+    const bool postgres = engine == Engine::PostgreSQL;
     for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
         if (!isKeyword(toks[i], "BETWEEN"))
             continue;
         Operand low, high;
-        if (!readOperand(toks, i + 1, low))
+        if (!readBounds(toks, i, low, high)) {
+            if (postgres)
+                makeSymmetric(toks, i);
             continue;
-        const qsizetype andPos = nextSolid(toks, low.last + 1);
-        if (andPos >= qsizetype(toks.size()) || !isKeyword(toks[andPos], "AND"))
-            continue;
-        if (!readOperand(toks, andPos + 1, high))
-            continue;
-        // A bound must not be followed by an operator that extends it.
-        const qsizetype after = nextSolid(toks, high.last + 1);
-        if (after < qsizetype(toks.size()) && toks[after].kind == Tok::Other) {
-            const QString& o = toks[after].text;
-            if (o == QLatin1String("+") || o == QLatin1String("-") || o == QLatin1String("*") ||
-                o == QLatin1String("/") || o == QLatin1String("|") || o == QLatin1String("."))
-                continue;
         }
         QString first = low.text, second = high.text;
         const bool literal = low.kind != Tok::Word && high.kind != Tok::Word;
-        if (literal && low.kind == high.kind) {
+        if (literal && low.kind == high.kind && !(postgres && low.kind == Tok::String)) {
             bool swap = false;
             if (low.kind == Tok::Number)
                 swap = first.toDouble() > second.toDouble();
@@ -226,6 +286,9 @@ void normaliseBetween(std::vector<Token>& toks)
                 swap = first.compare(second, Qt::CaseInsensitive) > 0;
             if (swap)
                 std::swap(first, second);
+        } else if (postgres) {
+            makeSymmetric(toks, i);
+            continue;
         } else if (literal && (low.kind == Tok::Number) != (high.kind == Tok::Number)) {
             continue; // mixed kinds: leave to the engine
         } else {
@@ -416,7 +479,141 @@ void boundYearConditions(std::vector<Token>& toks)
     }
 }
 
+// PostgreSQL renderings.
+
+// One statement per call: the terminators after it are dropped, anything
+// else after it is refused.
+void endAtFirstStatement(std::vector<Token>& toks)
+{
+    for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
+        if (!isOther(toks, i, ';'))
+            continue;
+        for (qsizetype k = i + 1; k < qsizetype(toks.size()); ++k)
+            if (toks[k].kind != Tok::Space && !isOther(toks, k, ';'))
+                throw DbError(QStringLiteral("Characters found after end of SQL statement."));
+        toks.erase(toks.begin() + i, toks.end());
+        return;
+    }
+}
+
+// MONTH(x), YEAR(x) and DAY(x) as the whole number of that part of the date.
+void extractDateParts(std::vector<Token>& toks)
+{
+    for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
+        const Token& t = toks[i];
+        if (!isKeyword(t, "MONTH") && !isKeyword(t, "YEAR") && !isKeyword(t, "DAY"))
+            continue;
+        if (isOther(toks, previousSolid(toks, i), '.'))
+            continue; // a column of that name
+        const qsizetype open = nextSolid(toks, i + 1);
+        if (!isOther(toks, open, '('))
+            continue;
+        qsizetype close = open + 1;
+        for (int depth = 1; close < qsizetype(toks.size()); ++close) {
+            if (isOther(toks, close, '('))
+                ++depth;
+            else if (isOther(toks, close, ')') && --depth == 0)
+                break;
+        }
+        if (close >= qsizetype(toks.size()))
+            continue; // unbalanced: the server reports it
+        toks[i].text = QStringLiteral("CAST(EXTRACT(%1 FROM ").arg(toks[i].text.toUpper());
+        for (qsizetype k = i + 1; k <= open; ++k)
+            toks[k].text.clear();
+        toks[close].text = QStringLiteral(") AS integer)");
+    }
+}
+
+// The (qualified) name that ends at token last, and whether it stands
+// alone as the left operand of a condition: at the start, after "(" or
+// after a keyword that begins a condition.
+bool conditionName(const std::vector<Token>& toks, qsizetype last, qsizetype* start)
+{
+    static const char* const before[] = {"WHERE", "AND", "OR", "ON", "NOT", "WHEN", "HAVING"};
+    if (last < 0 || toks[last].kind != Tok::Word)
+        return false;
+    qsizetype first = last;
+    while (first >= 2 && isOther(toks, first - 1, '.') && toks[first - 2].kind == Tok::Word)
+        first -= 2;
+    const qsizetype lead = previousSolid(toks, first);
+    bool opens = lead < 0 || isOther(toks, lead, '(');
+    for (const char* word : before)
+        opens = opens || (lead >= 0 && isKeyword(toks[lead], word));
+    *start = first;
+    return opens;
+}
+
+// Text columns and literals compared without regard to case (lower() on
+// both sides, which the indexes on lower(column) serve), and LIKE with
+// the dialect's wildcards.
+void compareTextWithoutCase(std::vector<Token>& toks)
+{
+    for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
+        if (toks[i].kind != Tok::String)
+            continue;
+        // The literal must be the whole right operand.
+        const qsizetype after = nextSolid(toks, i + 1);
+        if (after < qsizetype(toks.size())) {
+            const Token& t = toks[after];
+            if (isKeyword(t, "COLLATE") || isKeyword(t, "ESCAPE"))
+                continue;
+            if (t.kind == Tok::Other && QStringLiteral("|+-*/%&<>=!.:[^").contains(t.text))
+                continue;
+        }
+        const qsizetype op = previousSolid(toks, i);
+        qsizetype nameLast = -1;
+        bool like = false;
+        if (op >= 0 && isKeyword(toks[op], "LIKE")) {
+            like = true;
+            nameLast = previousSolid(toks, op);
+            if (nameLast >= 0 && isKeyword(toks[nameLast], "NOT"))
+                nameLast = previousSolid(toks, nameLast);
+        } else if (isOther(toks, op, '=')) {
+            if (isOther(toks, op - 1, '<') || isOther(toks, op - 1, '>') ||
+                isOther(toks, op - 1, '='))
+                continue;
+            nameLast = previousSolid(toks, isOther(toks, op - 1, '!') ? op - 1 : op);
+        } else if (isOther(toks, op, '>') && isOther(toks, op - 1, '<')) {
+            nameLast = previousSolid(toks, op - 1);
+        } else {
+            continue;
+        }
+        qsizetype nameFirst = -1;
+        const bool textColumn =
+            conditionName(toks, nameLast, &nameFirst) && Schema::isTextColumn(toks[nameLast].text);
+        if (like) {
+            toks[i].text = Quote(standardLikePattern(literalText(toks[i].raw)));
+            if (!textColumn) {
+                toks[op].text = QStringLiteral("ILIKE");
+                continue;
+            }
+        } else if (!textColumn) {
+            continue;
+        }
+        toks[nameFirst].text.prepend(QStringLiteral("lower("));
+        toks[nameLast].text.append(QLatin1Char(')'));
+        toks[i].text = QStringLiteral("lower(%1)").arg(toks[i].text);
+    }
+}
+
 } // namespace
+
+QString standardLikePattern(const QString& pattern)
+{
+    QString out;
+    out.reserve(pattern.size());
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            out += QLatin1Char('%');
+        else if (c == QLatin1Char('?'))
+            out += QLatin1Char('_');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + c;
+        else
+            out += c;
+    }
+    return out;
+}
 
 QDate parseDateLiteral(const QString& body, const QDate& today)
 {
@@ -466,16 +663,24 @@ QDate parseDateLiteral(const QString& body, const QDate& today)
     return QDate(year, month, day); // invalid when impossible
 }
 
-QString translateSql(const QString& sql, const QDate& today)
+QString translateSql(const QString& sql, const QDate& today, Engine engine)
 {
+    if (engine == Engine::PostgreSQL) {
+        std::vector<Token> toks = tokenize(sql, today, engine);
+        endAtFirstStatement(toks);
+        normaliseBetween(toks, engine);
+        extractDateParts(toks);
+        compareTextWithoutCase(toks);
+        return join(toks);
+    }
     // Fast path: nothing to translate.
     const bool nonAscii = isNonAscii(sql);
     if (!nonAscii && !sql.contains(QLatin1Char('#')) &&
         !sql.contains(QLatin1String("between"), Qt::CaseInsensitive) &&
         !sql.contains(QLatin1String("year"), Qt::CaseInsensitive))
         return sql;
-    std::vector<Token> toks = tokenize(sql, today);
-    normaliseBetween(toks);
+    std::vector<Token> toks = tokenize(sql, today, engine);
+    normaliseBetween(toks, engine);
     boundYearConditions(toks);
     if (nonAscii)
         compareNonAsciiWithoutCase(toks);
