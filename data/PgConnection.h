@@ -1,0 +1,108 @@
+#pragma once
+
+#include "data/DbError.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct pg_conn;
+struct pg_result;
+
+namespace data {
+
+// An error reported by the PostgreSQL server, with its five-character
+// SQLSTATE. A unique violation carries the code DbError::isDuplicateKey()
+// knows, as an error of the database file does.
+class PgError : public DbError {
+public:
+    PgError(const QString& description, const QString& sqlState);
+    QString sqlState() const { return m_sqlState; }
+
+private:
+    QString m_sqlState;
+};
+
+// The rows of one query, read whole. Values are QVariant: null for NULL,
+// qlonglong for whole numbers, double for numeric and floating columns,
+// bool for booleans, QDate for dates and QString for everything else.
+struct PgRows {
+    QStringList columns;
+    QList<QVariantList> rows;
+
+    qsizetype size() const { return rows.size(); }
+    bool isEmpty() const { return rows.isEmpty(); }
+    const QVariant& value(qsizetype row, qsizetype column) const { return rows.at(row).at(column); }
+};
+
+// A connection to a PostgreSQL database holding the program's tables.
+// Statements are written in the program's dialect and rendered for the
+// server (translateSql); each call runs exactly one statement. The session
+// reads dates day first in ISO output, takes backslashes in strings as
+// plain characters and talks UTF-8, whatever the server's defaults.
+class PgConnection {
+public:
+    PgConnection() = default;
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    // Connects with libpq connection parameters ("host=... dbname=...",
+    // or a postgresql:// address). The database must hold every table of
+    // the program and the schema version this program reads.
+    void open(const QString& conninfo);
+    // Connects to a database without the program's tables and creates
+    // them, with the schema version, in one transaction; refuses a
+    // database that holds any of them. The connection stays open.
+    void createSchema(const QString& conninfo);
+    void close();
+    bool isOpen() const { return m_conn != nullptr; }
+    // The version recorded in the database when it was opened.
+    int openedVersion() const { return m_openedVersion; }
+
+    // Runs an INSERT, UPDATE or DELETE text; returns the affected row count.
+    int execute(const QString& sql);
+    // Runs a SELECT text and returns its rows.
+    PgRows query(const QString& sql);
+    // Runs server text without translation (schema creation, settings of
+    // tests and tools). Never for text built from user input.
+    void executeNative(const QString& sql);
+
+    void beginTrans();
+    // A transaction that met an error is rolled back by the server at
+    // COMMIT: that is reported as a DbError, not as success.
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
+    // The table that records the schema version.
+    static QString metaTable() { return QStringLiteral("korvane_meta"); }
+
+private:
+    void connect(const QString& conninfo);
+    QStringList presentTables();
+    // Runs text already in the server's form; throws on failure.
+    pg_result* run(const QString& sql);
+    [[noreturn]] void raise(pg_result* result);
+    void requireOpen() const;
+
+    pg_conn* m_conn = nullptr;
+    int m_openedVersion = 0;
+};
+
+// Rolls back unless committed.
+class PgTransaction {
+public:
+    explicit PgTransaction(PgConnection& db) : m_db(db) { m_db.beginTrans(); }
+    ~PgTransaction();
+    PgTransaction(const PgTransaction&) = delete;
+    PgTransaction& operator=(const PgTransaction&) = delete;
+    void commit();
+
+private:
+    PgConnection& m_db;
+    bool m_open = true;
+};
+
+} // namespace data
