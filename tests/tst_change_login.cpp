@@ -364,11 +364,15 @@ void TestChangeLogin::salesPersonWindowRefusesTakenLogin()
     field->setText(uid);
     Child<QLineEdit>(w, "txtPassword")->setText(QStringLiteral("pw"));
     Child<QLineEdit>(w, "txtCPassword")->setText(QStringLiteral("pw"));
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM mstExecutive WHERE exeUID=%1");
     QTest::mouseClick(Child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
     if (message.isEmpty()) {
         QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
-        QCOMPARE(m_t->db.count(count.arg(data::Quote(uid))), 1);
+        // Compared exactly: the dialect's = would match any letter case.
+        const QString stored =
+            mode == QLatin1String("MODIFY")
+                ? StoredPair(m_t->db, 2).uid
+                : m_t->db.scalar("SELECT exeUID FROM mstExecutive WHERE exeName='Chitra Nair'");
+        QCOMPARE(stored, uid);
         return;
     }
     QCOMPARE(m_t->messages.texts(), QStringList{message});
@@ -401,8 +405,10 @@ void TestChangeLogin::databaseKeepsLoginNamesUnique()
                 .arg(data::Quote(uid)));
     } catch (const data::DbError& e) {
         refused = e.isDuplicateKey();
+        QVERIFY2(refused, qPrintable(e.description()));
     }
     QCOMPARE(refused, !stored);
+    QCOMPARE(m_t->db.count("SELECT COUNT(*) FROM mstExecutive WHERE exeCode=10"), stored ? 1 : 0);
     // The stored key names nothing of the program's own: only the engine's
     // NOCASE.
     const QString sql = m_t->db.scalar(

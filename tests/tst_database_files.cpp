@@ -286,9 +286,22 @@ void TestDatabaseFiles::upgradeFitsRowsToUniqueKeys()
     QCOMPARE(logins, (QStringList{"boss", "emile", "EMILE3", "emile2"}));
     QCOMPARE(count(db, "SELECT COUNT(*) FROM trnTarget"), 2);
     QCOMPARE(count(db, "SELECT trTarget FROM trnTarget WHERE exeCode=2 AND trMonth=1"), 7000);
-    // The copy made before keeps every row.
-    data::Connection before;
+    // The copy made before keeps every row, as the first version had it.
     QCOMPARE(data::Backup::verify(db.upgradeBackup(), Key), 0);
+    sqlite3* copy = OpenRawFile(db.upgradeBackup());
+    const auto rows = [copy](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(copy, sql, -1, &stmt, nullptr);
+        const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        return n;
+    };
+    const int executives =
+        rows("SELECT count(*) FROM mstExecutive WHERE exeUID='EMILE' COLLATE BINARY");
+    const int targets = rows("SELECT count(*) FROM trnTarget");
+    sqlite3_close(copy);
+    QCOMPARE(executives, 1);
+    QCOMPARE(targets, 3);
 }
 
 void TestDatabaseFiles::newerVersionRefusedUntouched()
@@ -350,6 +363,7 @@ void TestDatabaseFiles::backupWhileAnotherConnectionWrites()
     // Another connection saves pairs of rows, each pair in one transaction,
     // while the copy is made: the copy holds whole pairs only.
     std::atomic_bool stop{false};
+    std::atomic_int saved{0};
     QString writerError;
     std::thread writer([&] {
         try {
@@ -364,6 +378,7 @@ void TestDatabaseFiles::backupWhileAnotherConnectionWrites()
                 w.execute(
                     QStringLiteral("INSERT INTO rptTarget (Month,ExeCode) VALUES (%1,1)").arg(i));
                 tx.commit();
+                ++saved;
             }
         } catch (const data::DbError& e) {
             writerError = e.description();
@@ -373,9 +388,12 @@ void TestDatabaseFiles::backupWhileAnotherConnectionWrites()
     {
         data::Connection db;
         db.openFile(file, Key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The copy starts once the writer is under way.
+        for (int wait = 0; saved == 0 && wait < 5000; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         data::Backup::copy(db.handle(), dest, Key);
     }
+    const int savedDuringCopy = saved;
     stop = true;
     writer.join();
     QCOMPARE(writerError, QString());
@@ -383,6 +401,8 @@ void TestDatabaseFiles::backupWhileAnotherConnectionWrites()
     data::Connection copy;
     copy.openFile(dest, Key);
     QCOMPARE(count(copy, "SELECT COUNT(*) FROM mstClient"), 3000);
+    QVERIFY(count(copy, "SELECT COUNT(*) FROM trnTarget") > 0);
+    QVERIFY(savedDuringCopy > 0);
     QCOMPARE(count(copy, "SELECT COUNT(*) FROM trnTarget"),
              count(copy, "SELECT COUNT(*) FROM rptTarget"));
     QVERIFY(QDir(m_dir->path()).entryList({"*.partial*"}, QDir::Files | QDir::Hidden).isEmpty());
@@ -488,7 +508,6 @@ void TestDatabaseFiles::restoreGoodCopy()
     data::Connection db;
     db.openFile(file, Key);
     QCOMPARE(count(db, "SELECT COUNT(*) FROM mstClient"), 0);
-    data::Connection old;
     QVERIFY(QFile::exists(replaced));
     QCOMPARE(data::Backup::verify(replaced, Key), data::Schema::Version);
     QVERIFY(QFile::exists(copy));

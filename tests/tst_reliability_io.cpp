@@ -341,15 +341,18 @@ void TestReliabilityIo::everyFailureLeavesBeforeOrAfter()
             if (full)
                 QVERIFY2(message.contains(QStringLiteral("full")), qPrintable(message));
         }
-        // A failed sync of a file that was written may go unreported by the
-        // engine; what counts is the state the file is left in.
+        // A failure reported leaves the data as before or as after; an
+        // operation that reported success must have done its work.
         const QStringList now = contents();
-        QVERIFY2(now == before || now == after,
+        QVERIFY2(failed ? (now == before || now == after) : now == after,
                  qPrintable(QStringLiteral("failure %1 of %2 left other data: %3")
                                 .arg(n)
                                 .arg(operation, message)));
-        if (operation == QLatin1String("backup") && QFileInfo::exists(copy))
-            QCOMPARE(data::Backup::verify(copy, Key), data::Schema::Version);
+        if (operation == QLatin1String("backup")) {
+            QVERIFY2(failed || QFileInfo::exists(copy), "a backup reported done left no copy");
+            if (QFileInfo::exists(copy))
+                QCOMPARE(data::Backup::verify(copy, Key), data::Schema::Version);
+        }
         QVERIFY2(n < 5000, "the operation did not finish");
     }
     QVERIFY(failures > 0);

@@ -12,6 +12,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -331,16 +332,22 @@ void TestUiChart::saveFailureIsReported()
     QString error;
     QVERIFY(!chart.savePng(missing, &error));
     QVERIFY(!error.isEmpty());
+    error.clear();
     QVERIFY(!chart.savePdf(dir.filePath(QStringLiteral("no/such/chart.pdf")), &error));
     QVERIFY(!error.isEmpty());
 
-    // Through the menu the failure is a message, and nothing else changes.
+    // Through the menu the failure is a message, and nothing else changes:
+    // no file is left in the folder.
+    const QStringList before =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     MsgBox::Recorder messages;
     Chart::setTestFileNameAsker([&](QWidget*, const QString&, const QString&) { return missing; });
     chart.menuActions().at(1)->trigger();
     Chart::setTestFileNameAsker({});
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.last().kind, MsgBox::Kind::Information);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             before);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
 }

@@ -35,12 +35,14 @@ public:
             }
         if (first < 0)
             return false;
+        // The nearest control statement before the first one must be BEGIN.
         qsizetype begin = -1;
-        for (qsizetype i = first; i >= 0 && begin < 0; --i)
-            if (isControl(m_statements[i]))
-                begin = m_statements[i].startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive)
-                            ? i
-                            : -2;
+        for (qsizetype i = first; i >= 0; --i)
+            if (isControl(m_statements[i])) {
+                if (m_statements[i].startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive))
+                    begin = i;
+                break;
+            }
         if (begin < 0)
             return false;
         for (qsizetype i = first; i <= last; ++i)
