@@ -269,7 +269,11 @@ QString restore(const QString& backup, const QString& databasePath, const QStrin
     const QString incoming =
         info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".restoring");
     removeWithJournal(incoming);
-    copyFile(backup, incoming, key);
+    {
+        // Verified above; the copy is verified again as it is written.
+        const Handle in(backup, key, SQLITE_OPEN_READONLY);
+        copy(in.get(), incoming, key);
+    }
     QString replaced;
     if (info.exists()) {
         replaced = databasePath + QStringLiteral(".replaced-") +

@@ -7,8 +7,6 @@
 #include "data/SqlText.h"
 
 #include <QDate>
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>

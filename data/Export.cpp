@@ -2,7 +2,6 @@
 
 #include "data/Connection.h"
 #include "data/Csv.h"
-#include "data/DbError.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace data {
 
@@ -145,7 +144,6 @@ void Connection::upgrade(int from, const QString& key)
         executeNative(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Version));
         tx.commit();
     } catch (const DbError& e) {
-        m_trusted = false;
         throw failed(e.description() +
                      QStringLiteral(" The file was not changed; the copy made before the upgrade "
                                     "is '%1'.")

@@ -242,9 +242,8 @@ int main(int argc, char* argv[])
             std::printf("\n");
             return 0;
         }
-    } catch (const data::DbError& e) {
-        std::fprintf(stderr, "korvane-tool: %s\n", e.description().toUtf8().constData());
-        return 1;
+    } catch (const data::Error& e) {
+        return failed(e);
     }
     return usage();
 }
