@@ -51,6 +51,9 @@ public:
         return index >= 0 && size_t(index) < m_isDate.size() && m_isDate[size_t(index)];
     }
     QString fieldName(int index) const;
+    // Position of a column by name, without regard to case ("ER.enqCode"
+    // is found by "enqCode" too); an unknown name is an error.
+    int indexOf(const QString& name) const;
     QVariant field(int index) const;
     QVariant field(const QString& name) const;
     // Field as text in its default text form (see SqlText.h).
@@ -75,7 +78,6 @@ private:
     void prepare(const QString& sql);
     void step();
     void requireRow() const;
-    int indexOf(const QString& name) const;
     QVariant columnValue(int index) const;
     QVariant readCurrent(int index) const;
     // The text of a stored value, shared with the last one read from the

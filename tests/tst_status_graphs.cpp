@@ -12,6 +12,7 @@
 #include "ui/Chart.h"
 #include "ui/ComboBox.h"
 
+#include "ui/MonthNames.h"
 #include <QAction>
 #include <QChart>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+
 #include <QtTest>
 #include <memory>
 
@@ -199,14 +201,14 @@ void TestStatusGraphs::executiveGraphByMonth()
     for (int m = 1; m <= 12; ++m) {
         QString p = QStringLiteral("0"), c = p, d = p;
         for (const QString& month : months)
-            if (month.startsWith(frmGraphExecutive::MonthLabels[m - 1] + QLatin1Char(':'))) {
+            if (month.startsWith(ui::ChartMonthLabels()[m - 1] + QLatin1Char(':'))) {
                 const QStringList v = month.section(u':', 1).split(u',');
                 p = v[0], c = v[1], d = v[2];
             }
         expected << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(name).arg(code).arg(m).arg(p, c, d);
         // The chart: Jan to Dec, columns Pending, Closed, Dropped.
         QCOMPARE(ChartRow(chart, m),
-                 frmGraphExecutive::MonthLabels[m - 1] + QStringLiteral(":%1,%2,%3").arg(p, c, d));
+                 ui::ChartMonthLabels()[m - 1] + QStringLiteral(":%1,%2,%3").arg(p, c, d));
     }
     QCOMPARE(Rows(m_t->db, QStringLiteral("Name,exeCode,Month,Pending,Closed,Dropped")), expected);
     QCOMPARE(chart->rowCount(), 12);

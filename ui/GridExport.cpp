@@ -1,5 +1,6 @@
 #include "ui/GridExport.h"
 
+#include "data/Csv.h"
 #include "data/Error.h"
 #include "ui/BusyCursor.h"
 #include "ui/ErrorReport.h"
@@ -51,28 +52,6 @@ QString OneLine(QString cell)
     cell.replace(QLatin1Char('\r'), QLatin1Char(' '));
     cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return cell;
-}
-
-QString CsvField(const QString& cell)
-{
-    static const QString special = QStringLiteral(",\"\r\n");
-    const bool quote =
-        std::any_of(cell.begin(), cell.end(), [](QChar ch) { return special.contains(ch); });
-    if (!quote)
-        return cell;
-    QString field = cell;
-    field.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + field + QLatin1Char('"');
-}
-
-void AppendCsvLine(QString& out, const QStringList& fields)
-{
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            out += QLatin1Char(',');
-        out += CsvField(fields.at(i));
-    }
-    out += QLatin1String("\r\n");
 }
 
 QString AskFileName(QWidget* parent, const QString& suggested)
@@ -176,14 +155,14 @@ QString CsvText(const Grid& grid)
     fields.reserve(cols.size());
     for (int c : cols)
         fields.append(grid.textMatrix(0, c).trimmed()); // headings are shown trimmed
-    AppendCsvLine(out, fields);
+    out += data::CsvRecord(fields);
     if (OnlyTheEmptyRow(grid))
         return out;
     for (int r = 1; r < grid.rows(); ++r) {
         fields.clear();
         for (int c : cols)
             fields.append(grid.textMatrix(r, c));
-        AppendCsvLine(out, fields);
+        out += data::CsvRecord(fields);
     }
     return out;
 }

@@ -17,4 +17,16 @@ inline const QStringList& MonthNames()
     return names;
 }
 
+// The months as the charts label them: "Jan" to "Dec", with June and July
+// written in full.
+inline const QStringList& ChartMonthLabels()
+{
+    static const QStringList labels{
+        QStringLiteral("Jan"),  QStringLiteral("Feb"), QStringLiteral("Mar"),
+        QStringLiteral("Apr"),  QStringLiteral("May"), QStringLiteral("June"),
+        QStringLiteral("July"), QStringLiteral("Aug"), QStringLiteral("Sep"),
+        QStringLiteral("Oct"),  QStringLiteral("Nov"), QStringLiteral("Dec")};
+    return labels;
+}
+
 } // namespace ui

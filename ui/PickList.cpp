@@ -23,16 +23,6 @@ const QString SuppressMarker = QStringLiteral("EXIT");
 // Rows read at a keystroke: a screenful of the list and some to scroll.
 constexpr int FirstPage = 32;
 
-int ColumnIndex(const data::Recordset& rs, const QString& name)
-{
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        if (rs.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    throw data::DbError(QStringLiteral("Item cannot be found in the collection corresponding "
-                                       "to the requested name or ordinal: ") +
-                        name);
-}
-
 } // namespace
 
 PickList::PickList(QLineEdit* field, ListBox* list, data::Connection& db, Config config)
@@ -111,8 +101,8 @@ void PickList::fill()
     }
 
     // From the first matching row to the last, in the result's order.
-    const int display = ColumnIndex(rs, c.displayColumn);
-    const int code = c.dataColumn.isEmpty() ? -1 : ColumnIndex(rs, c.dataColumn);
+    const int display = rs.indexOf(c.displayColumn);
+    const int code = c.dataColumn.isEmpty() ? -1 : rs.indexOf(c.dataColumn);
     // The list is emptied and its memory refilled: each name is copied into
     // its one buffer, and the result's own text is then free to be reused
     // for the next row.

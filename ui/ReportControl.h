@@ -92,8 +92,6 @@ public:
     void setPrintFileName(const QString& pdfPath) { m_printFileName = pdfPath; }
     QString printFileName() const { return m_printFileName; }
 
-    // The connection the rows are read from; the program's own by default.
-
     // 1 runs the report (other values do nothing). Throws ReportError or
     // data::DbError.
     void setAction(int action);

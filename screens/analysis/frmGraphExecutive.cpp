@@ -7,17 +7,13 @@
 #include "ui/Chart.h"
 #include "ui/ComboBox.h"
 #include "ui/ErrorReport.h"
+#include "ui/MonthNames.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-const QStringList frmGraphExecutive::MonthLabels{
-    QStringLiteral("Jan"), QStringLiteral("Feb"),  QStringLiteral("Mar"),  QStringLiteral("Apr"),
-    QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"), QStringLiteral("Aug"),
-    QStringLiteral("Sep"), QStringLiteral("Oct"),  QStringLiteral("Nov"),  QStringLiteral("Dec")};
 
 frmGraphExecutive::frmGraphExecutive(QWidget* parent)
     : ui::Window(parent, "frmGraphExecutive", QStringLiteral("Executive Wise Analysis"))
@@ -126,7 +122,7 @@ void frmGraphExecutive::DrawExecutiveGraph()
         const int m = int(data::NumericValue(rs.text(QStringLiteral("Month"))));
         if (m < 1 || m > 12)
             continue;
-        table[m - 1] = {MonthLabels[m - 1], rs.field(QStringLiteral("Pending")),
+        table[m - 1] = {ui::ChartMonthLabels()[m - 1], rs.field(QStringLiteral("Pending")),
                         rs.field(QStringLiteral("Closed")), rs.field(QStringLiteral("Dropped"))};
     }
     rs.close();

@@ -24,9 +24,6 @@ public:
     Chart* chtExecutive = nullptr;
     QFrame* shpExe = nullptr;
 
-    // Chart row labels by month number.
-    static const QStringList MonthLabels;
-
 public Q_SLOTS:
     void cmdOK_Click();
 

@@ -9,6 +9,7 @@
 #include "ui/ComboBox.h"
 #include "ui/ErrorReport.h"
 #include "ui/KeyFilters.h"
+#include "ui/MonthNames.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,10 +73,6 @@ const std::array<Band, 4> kBands{{
     {" AND ES.enqPercentage BETWEEN 29 AND 0", ",'30-0    [", kCount1, kSum3, kCount2, kSum4},
 }};
 
-const char* const kMonths[] = {"January",   "February", "March",    "April",
-                               "May",       "June",     "July",     "August",
-                               "September", "October",  "November", "December"};
-
 QString Money(const QVariant& value)
 {
     return QLocale(QLocale::English).toString(value.toDouble(), 'f', 2);
@@ -94,7 +91,7 @@ void frmSalesPipeLine::CreateControls()
     fraCbo = make<QGroupBox>(this, "fraCbo");
     cboMonth = make<ComboBox>(fraCbo, "cboMonth");
     for (int m = 0; m < 12; ++m) {
-        cboMonth->addItem(QLatin1String(kMonths[m]));
+        cboMonth->addItem(ui::MonthNames().at(m));
         cboMonth->setItemData(cboMonth->newIndex(), m + 1);
     }
     cboExecutive = make<ComboBox>(fraCbo, "cboExecutive");

@@ -21,11 +21,6 @@
 namespace {
 
 // The labels of the months under their bars in the all-months chart.
-const QStringList MonthLabels{QStringLiteral("Jan"),  QStringLiteral("Feb"), QStringLiteral("Mar"),
-                              QStringLiteral("Apr"),  QStringLiteral("May"), QStringLiteral("June"),
-                              QStringLiteral("July"), QStringLiteral("Aug"), QStringLiteral("Sep"),
-                              QStringLiteral("Oct"),  QStringLiteral("Nov"), QStringLiteral("Dec")};
-
 const QString Title = QStringLiteral("Target V/S Actuals for ");
 
 // A sum or a target as a plain decimal number; none is 0.
@@ -171,7 +166,8 @@ void frmTargetVSAcheived::DrawTargetVsActuals()
             const int m = int(rs.field(QStringLiteral("Month")).toLongLong());
             if (m < 1 || m > 12)
                 continue;
-            rows[m - 1] = {MonthLabels.at(m - 1), rs.field(QStringLiteral("Traget")).toDouble(),
+            rows[m - 1] = {ui::ChartMonthLabels().at(m - 1),
+                           rs.field(QStringLiteral("Traget")).toDouble(),
                            rs.field(QStringLiteral("Actuals")).toDouble()};
         }
         chtTarget->setChartData(rows);

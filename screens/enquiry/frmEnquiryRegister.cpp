@@ -50,8 +50,6 @@ bool HasChoice(const ComboBox* box)
     return index >= 0 && !IsNewRecordEntry(box, index, NewRecordEntry);
 }
 
-// Tells the service window that the register asked for it, for a window
-// that takes that word; the window knows its opener otherwise.
 } // namespace
 
 frmEnquiryRegister::frmEnquiryRegister(QWidget* parent)

@@ -15,7 +15,6 @@
 #include "ui/MaskEdBox.h"
 #include "ui/MsgBox.h"
 #include "ui/ReportControl.h"
-#include "ui/Tag.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,15 +61,6 @@ QString PeriodAndOrder(const QString& column, const QDate& from, const QDate& to
     return QStringLiteral(" AND ") + column + QStringLiteral(" BETWEEN ") +
            EnquiryDateLiteral(from) + QStringLiteral(" AND ") + EnquiryDateLiteral(to) +
            QStringLiteral(" ORDER BY ") + column;
-}
-
-// Position of a result column by name; the queries differ in their order.
-int column(const data::Recordset& rs, const QString& name)
-{
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        if (rs.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return rs.fieldCount(); // reading it raises the layer's error
 }
 
 // A date read from the database as a date literal; a missing date as NULL.
@@ -235,15 +225,15 @@ void frmEnquiryStatus::ShowEnquiryStatus()
         data::Recordset rs(sql, modAdmin::DbConnection);
         empty = rs.eof();
         if (!empty) {
-            const int code = column(rs, QStringLiteral("enqCode"));
-            const int origin = column(rs, QStringLiteral("enqDate"));
-            const int service = column(rs, QStringLiteral("enqService"));
-            const int client = column(rs, QStringLiteral("cltCode"));
-            const int name = column(rs, QStringLiteral("cltName"));
-            const int executive = admin ? column(rs, QStringLiteral("exeName")) : -1;
-            const int follow = column(rs, QStringLiteral("enqFollDate"));
-            const int status = column(rs, QStringLiteral("enqStatus"));
-            const int percent = column(rs, QStringLiteral("enqPercentage"));
+            const int code = rs.indexOf(QStringLiteral("enqCode"));
+            const int origin = rs.indexOf(QStringLiteral("enqDate"));
+            const int service = rs.indexOf(QStringLiteral("enqService"));
+            const int client = rs.indexOf(QStringLiteral("cltCode"));
+            const int name = rs.indexOf(QStringLiteral("cltName"));
+            const int executive = admin ? rs.indexOf(QStringLiteral("exeName")) : -1;
+            const int follow = rs.indexOf(QStringLiteral("enqFollDate"));
+            const int status = rs.indexOf(QStringLiteral("enqStatus"));
+            const int percent = rs.indexOf(QStringLiteral("enqPercentage"));
             GridRowText row(rs);
             QStringList rows;
             for (; !rs.eof(); rs.moveNext()) {
@@ -274,16 +264,16 @@ void frmEnquiryStatus::PrintEnquiryStatus()
         modAdmin::DbConnection.execute(QStringLiteral("DELETE FROM rptEnquiryStatus"));
         data::Recordset rs(sql, modAdmin::DbConnection);
         if (!rs.eof()) {
-            const int origin = column(rs, QStringLiteral("enqDate"));
-            const int service = column(rs, QStringLiteral("enqService"));
-            const int client = column(rs, QStringLiteral("cltName"));
-            const int address = column(rs, QStringLiteral("cltAddress"));
-            const int city = column(rs, QStringLiteral("cltCity"));
-            const int requirement = column(rs, QStringLiteral("enqRequirment"));
-            const int phone = column(rs, QStringLiteral("cltPhone"));
-            const int follow = column(rs, QStringLiteral("enqFollDate"));
-            const int status = column(rs, QStringLiteral("enqStatus"));
-            const int action = column(rs, QStringLiteral("enqAction"));
+            const int origin = rs.indexOf(QStringLiteral("enqDate"));
+            const int service = rs.indexOf(QStringLiteral("enqService"));
+            const int client = rs.indexOf(QStringLiteral("cltName"));
+            const int address = rs.indexOf(QStringLiteral("cltAddress"));
+            const int city = rs.indexOf(QStringLiteral("cltCity"));
+            const int requirement = rs.indexOf(QStringLiteral("enqRequirment"));
+            const int phone = rs.indexOf(QStringLiteral("cltPhone"));
+            const int follow = rs.indexOf(QStringLiteral("enqFollDate"));
+            const int status = rs.indexOf(QStringLiteral("enqStatus"));
+            const int action = rs.indexOf(QStringLiteral("enqAction"));
             const QChar comma = QLatin1Char(',');
             qint32 no = 0;
             for (; !rs.eof(); rs.moveNext()) {

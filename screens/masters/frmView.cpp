@@ -37,16 +37,6 @@ QString Format(std::initializer_list<std::pair<const char*, int>> columns)
     return headings.join(QLatin1Char('|'));
 }
 
-// The position of each named column of a result.
-int Column(const data::Recordset& rs, const char* name)
-{
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        if (rs.fieldName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return i;
-    throw data::DbError(
-        QStringLiteral("Item not found in this collection: %1").arg(QLatin1String(name)));
-}
-
 } // namespace
 
 frmView::frmView(QWidget* parent)
@@ -115,9 +105,11 @@ void frmView::FillClients()
                        modAdmin::DbConnection);
     if (rs.eof())
         return; // the grid keeps its rows
-    const int code = Column(rs, "cltCode"), name = Column(rs, "cltName"),
-              address = Column(rs, "cltAddress"), city = Column(rs, "cltCity"),
-              phone = Column(rs, "cltPhone");
+    const int code = rs.indexOf(QStringLiteral("cltCode")),
+              name = rs.indexOf(QStringLiteral("cltName")),
+              address = rs.indexOf(QStringLiteral("cltAddress")),
+              city = rs.indexOf(QStringLiteral("cltCity")),
+              phone = rs.indexOf(QStringLiteral("cltPhone"));
     GridRowText row(rs);
     QStringList rows;
     for (; !rs.eof(); rs.moveNext()) {
