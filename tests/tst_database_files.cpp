@@ -1,6 +1,8 @@
 // The database file outside the program: standard tools, schema versions,
 // backups and restore.
+#include "BadFiles.h"
 #include "DatabaseFiles.h"
+#include "ToolRun.h"
 #include "data/Backup.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
@@ -8,7 +10,6 @@
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -40,14 +41,6 @@ Shell sqlcipher(const QString& file, const QStringList& lines)
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
             QString::fromUtf8(p.readAllStandardError()).trimmed()};
-}
-
-QByteArray fileHash(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 int count(data::Connection& db, const QString& sql)
@@ -312,7 +305,7 @@ void TestDatabaseFiles::newerVersionRefusedUntouched()
         db.openFile(file, Key);
         db.executeNative(QStringLiteral("PRAGMA user_version = %1").arg(data::Schema::Version + 1));
     }
-    const QByteArray hash = fileHash(file);
+    const QByteArray hash = BadFiles::hash(file);
     data::Connection db;
     try {
         db.openFile(file, Key);
@@ -324,7 +317,7 @@ void TestDatabaseFiles::newerVersionRefusedUntouched()
         QVERIFY(e.description().contains(QStringLiteral("version %1").arg(data::Schema::Version)));
     }
     QVERIFY(!db.isOpen());
-    QCOMPARE(fileHash(file), hash);
+    QCOMPARE(BadFiles::hash(file), hash);
     QVERIFY(!QDir(data::Backup::folderFor(file)).exists());
 }
 
@@ -332,18 +325,13 @@ void TestDatabaseFiles::upgradeByTool()
 {
     const QString file = m_dir->filePath(QStringLiteral("Korvane.MDB"));
     makeFirstVersionFile(file);
-    QProcess p;
-    p.start(QStringLiteral(KORVANE_BIN_DIR "/korvane-tool"), {QStringLiteral("upgrade"), file});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
+    ToolRun r = RunTool({QStringLiteral("upgrade"), file});
+    QCOMPARE(r.exit, 0);
     QVERIFY(
-        QString::fromUtf8(p.readAllStandardOutput())
-            .contains(QStringLiteral("from schema version 1 to %1").arg(data::Schema::Version)));
-    p.start(QStringLiteral(KORVANE_BIN_DIR "/korvane-tool"), {QStringLiteral("upgrade"), file});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
-    QVERIFY(QString::fromUtf8(p.readAllStandardOutput())
-                .contains(QStringLiteral("nothing to upgrade")));
+        r.out.contains(QStringLiteral("from schema version 1 to %1").arg(data::Schema::Version)));
+    r = RunTool({QStringLiteral("upgrade"), file});
+    QCOMPARE(r.exit, 0);
+    QVERIFY(r.out.contains(QStringLiteral("nothing to upgrade")));
 }
 
 void TestDatabaseFiles::backupWhileAnotherConnectionWrites()
@@ -412,11 +400,11 @@ void TestDatabaseFiles::backupRefusesExistingName()
 {
     const QString file = newFile();
     const QString dest = newFile(QStringLiteral("other.MDB"));
-    const QByteArray hash = fileHash(dest);
+    const QByteArray hash = BadFiles::hash(dest);
     data::Connection db;
     db.openFile(file, Key);
     QVERIFY_THROWS_EXCEPTION(data::DbError, data::Backup::copy(db.handle(), dest, Key));
-    QCOMPARE(fileHash(dest), hash);
+    QCOMPARE(BadFiles::hash(dest), hash);
 }
 
 void TestDatabaseFiles::backupKilledLeavesNoFinalName()
@@ -545,14 +533,14 @@ void TestDatabaseFiles::restoreRefusesBadCopies()
             f.write("name,phone\nnot a database\n");
         }
     }
-    const QByteArray hash = fileHash(file);
+    const QByteArray hash = BadFiles::hash(file);
     try {
         data::Backup::restore(copy, file, Key, QDateTime::currentDateTime());
         QFAIL("a bad copy was restored");
     } catch (const data::DbError& e) {
         QVERIFY2(e.description().contains(copy), qPrintable(e.description()));
     }
-    QCOMPARE(fileHash(file), hash);
+    QCOMPARE(BadFiles::hash(file), hash);
     QCOMPARE(QDir(m_dir->path()).entryList({"*.replaced-*"}, QDir::Files).size(), 0);
 }
 
@@ -561,25 +549,17 @@ void TestDatabaseFiles::restoreRefusedWhileOpen()
     const QString file = newFile();
     const QString copy = m_dir->filePath(QStringLiteral("copy.MDB"));
     data::Backup::copyFile(file, copy, Key);
-    const QByteArray hash = fileHash(file);
+    const QByteArray hash = BadFiles::hash(file);
     {
         data::Connection open;
         open.openFile(file, Key);
-        QProcess p;
-        p.start(QStringLiteral(KORVANE_BIN_DIR "/korvane-tool"),
-                {QStringLiteral("restore"), copy, file});
-        QVERIFY(p.waitForFinished(60000));
-        QVERIFY(p.exitCode() != 0);
-        QVERIFY(QString::fromUtf8(p.readAllStandardError())
-                    .contains(QStringLiteral("is open in a Korvane program")));
-        QCOMPARE(fileHash(file), hash);
+        const ToolRun r = RunTool({QStringLiteral("restore"), copy, file});
+        QVERIFY(r.exit != 0);
+        QVERIFY(r.err.contains(QStringLiteral("is open in a Korvane program")));
+        QCOMPARE(BadFiles::hash(file), hash);
     }
     // Closed: the restore goes through, by the tool.
-    QProcess p;
-    p.start(QStringLiteral(KORVANE_BIN_DIR "/korvane-tool"),
-            {QStringLiteral("restore"), copy, file});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(RunTool({QStringLiteral("restore"), copy, file}).exit, 0);
     QCOMPARE(data::Backup::verify(file, Key), data::Schema::Version);
 }
 

@@ -1,6 +1,7 @@
 // The follow-ups due on the main window: which rows each role sees and in
 // what order, the counts, and the list read again when a follow-up is
 // recorded through it or an enquiry is registered.
+#include "Drive.h"
 #include "TypeDate.h"
 #include "WindowTest.h"
 #include "app/ModAdmin.h"
@@ -110,13 +111,6 @@ QStringList Column(const Grid* g, const QString& heading)
     if (col < 0)
         return {QStringLiteral("<no column %1>").arg(heading)};
     return Column(g, col);
-}
-
-void DoubleClickRow(Grid* g, int row)
-{
-    const QRect cell = g->visualRect(g->model()->index(row - 1, 1));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 // The main window of the logged-in user, shown, with its list counting

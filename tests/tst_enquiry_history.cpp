@@ -1,5 +1,6 @@
 // The enquiry history: its lists, the checks of Search, the filters and
 // layouts of the list, and the view-only follow-up window it opens.
+#include "Drive.h"
 #include "TypeDate.h"
 #include "WindowTest.h"
 #include "data/Recordset.h"
@@ -177,13 +178,6 @@ void Search(frmEnquiryHistory* w, const QString& division, const QString& execut
     Choose(w->cboService, service);
     SetPeriod(w, from, to);
     QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
-}
-
-void DoubleClickRow(Grid* g, int row)
-{
-    const QRect cell = g->visualRect(g->model()->index(row - 1, 2));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 const QStringList AllInJanuary{"9", "1", "2", "3", "4", "5"};
@@ -546,7 +540,7 @@ void TestEnquiryHistory::emptyPeriod()
     QCOMPARE(Rows(w->grdEnquiry), QStringList{"||||||||"});
     // The empty row opens nothing, by double-click or Enter.
     Modal::Recorder shown;
-    DoubleClickRow(w->grdEnquiry, 1);
+    DoubleClickRow(w->grdEnquiry, 1, 2);
     QTest::keyClick(w->grdEnquiry, Qt::Key_Return);
     QCOMPARE(shown.shown().size(), 0);
     QVERIFY(t.messages.isEmpty());
@@ -563,7 +557,7 @@ void TestEnquiryHistory::doubleClickOpensViewOnly()
     const int registerRows = t.db.count("SELECT COUNT(*) FROM trnEnquiryRegister");
 
     Modal::Recorder shown;
-    DoubleClickRow(w->grdEnquiry, 2); // enquiry 1: a Pending record, then Closed
+    DoubleClickRow(w->grdEnquiry, 2, 2); // enquiry 1: a Pending record, then Closed
     QCOMPARE(shown.shown().size(), 1);
     QPointer<frmViewHistory> f = shown.last<frmViewHistory>();
     QVERIFY(f);

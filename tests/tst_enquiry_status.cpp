@@ -1,5 +1,6 @@
 // The list of open enquiries: selection by role, option and period, the
 // double-click that fills the follow-up window, and the printout.
+#include "Drive.h"
 #include "PdfText.h"
 #include "TypeDate.h"
 #include "WindowTest.h"
@@ -107,13 +108,6 @@ QStringList Column(const Grid* g, int col)
     for (int r = 1; r < g->rows(); ++r)
         out << g->textMatrix(r, col);
     return out;
-}
-
-void DoubleClickRow(Grid* g, int row)
-{
-    const QRect cell = g->visualRect(g->model()->index(row - 1, 1));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the CSV reader and writer, the export's formats, the import's checks and
 // its all-or-nothing write, and the tool's two commands.
 #include "TestDb.h"
+#include "ToolRun.h"
 #include "data/ClientImport.h"
 #include "data/Csv.h"
 #include "data/DbError.h"
@@ -40,20 +41,6 @@ private Q_SLOTS:
     void toolRefusesAndReports();
 
 private:
-    struct Run {
-        int exit;
-        QString out;
-        QString err;
-    };
-    static Run tool(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(KORVANE_BIN_DIR "/korvane-tool"), args);
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
     // Every client, one line per client, in code order.
     static QStringList clients(TestDb& t)
     {
@@ -424,16 +411,16 @@ void TestExportImport::toolExportsAndImports()
     QTemporaryDir dir;
     const QString demo = dir.path() + "/demo.MDB";
     const QString fresh = dir.path() + "/fresh.MDB";
-    QCOMPARE(tool({"demo", demo}).exit, 0);
-    QCOMPARE(tool({"create", "Boss", "boss", "pw", fresh}).exit, 0);
+    QCOMPARE(RunTool({"demo", demo}).exit, 0);
+    QCOMPARE(RunTool({"create", "Boss", "boss", "pw", fresh}).exit, 0);
 
-    Run r = tool({"export", demo, dir.path() + "/out"});
+    ToolRun r = RunTool({"export", demo, dir.path() + "/out"});
     QCOMPARE(r.exit, 0);
     QVERIFY2(r.out.contains("mstClient.csv"), qPrintable(r.out));
     const QByteArray exe = readFile(dir.path() + "/out/mstExecutive.csv");
     QVERIFY(exe.startsWith("exeCode,exeName,exePost,exeUID,exeDivision,exeRole\r\n"));
 
-    r = tool({"import-clients", dir.path() + "/out/mstClient.csv", fresh});
+    r = RunTool({"import-clients", dir.path() + "/out/mstClient.csv", fresh});
     QCOMPARE(r.exit, 0);
     QVERIFY2(r.out.contains("codes 1 to"), qPrintable(r.out));
     data::Connection a, b;
@@ -454,7 +441,7 @@ void TestExportImport::toolExportsAndImports()
     QCOMPARE(all(b), all(a));
 
     // A second import of the same file is refused whole: every name exists.
-    r = tool({"import-clients", dir.path() + "/out/mstClient.csv", fresh});
+    r = RunTool({"import-clients", dir.path() + "/out/mstClient.csv", fresh});
     QVERIFY(r.exit != 0);
     QVERIFY2(r.err.contains("line 2: a client named"), qPrintable(r.err));
     QCOMPARE(all(b), all(a));
@@ -464,32 +451,32 @@ void TestExportImport::toolRefusesAndReports()
 {
     QTemporaryDir dir;
     const QString db = dir.path() + "/k.MDB";
-    QCOMPARE(tool({"create", "Boss", "boss", "pw", db}).exit, 0);
+    QCOMPARE(RunTool({"create", "Boss", "boss", "pw", db}).exit, 0);
     const QString csv = dir.path() + "/clients.csv";
     QVERIFY(writeFile(csv, "Name,Phone\nÉmile,1\n\"Two\nLines\",2\n ,3\nÉMILE,4\n"));
-    Run r = tool({"import-clients", csv, db});
+    ToolRun r = RunTool({"import-clients", csv, db});
     QCOMPARE(r.exit, 1);
     QVERIFY2(r.err.contains("no client was added"), qPrintable(r.err));
     QVERIFY2(r.err.contains("line 5: the name is blank"), qPrintable(r.err));
     QVERIFY2(r.err.contains("line 6: the name \"ÉMILE\" is also on line 2"), qPrintable(r.err));
     QVERIFY(!r.err.contains("line 3"));
-    QCOMPARE(tool({"sql", "SELECT COUNT(*) AS n FROM mstClient", db}).out,
+    QCOMPARE(RunTool({"sql", "SELECT COUNT(*) AS n FROM mstClient", db}).out,
              QStringLiteral("n\n0\n"));
 
     QVERIFY(writeFile(csv, "name,phone,fax\nA,1,2\n"));
-    r = tool({"import-clients", csv, db});
+    r = RunTool({"import-clients", csv, db});
     QCOMPARE(r.exit, 1);
     QVERIFY2(r.err.contains("unknown column \"fax\""), qPrintable(r.err));
 
-    r = tool({"import-clients", dir.path() + "/missing.csv", db});
+    r = RunTool({"import-clients", dir.path() + "/missing.csv", db});
     QCOMPARE(r.exit, 1);
     QVERIFY2(r.err.contains("missing.csv"), qPrintable(r.err));
-    r = tool({"export", dir.path() + "/nothere.MDB", dir.path() + "/out"});
+    r = RunTool({"export", dir.path() + "/nothere.MDB", dir.path() + "/out"});
     QCOMPARE(r.exit, 1);
     QVERIFY(!QFileInfo::exists(dir.path() + "/out"));
-    QCOMPARE(tool({"export"}).exit, 2);
-    QCOMPARE(tool({"import-clients"}).exit, 2);
-    QCOMPARE(tool({"export", "a", "b", "c"}).exit, 2);
+    QCOMPARE(RunTool({"export"}).exit, 2);
+    QCOMPARE(RunTool({"import-clients"}).exit, 2);
+    QCOMPARE(RunTool({"export", "a", "b", "c"}).exit, 2);
 }
 
 QTEST_GUILESS_MAIN(TestExportImport)

@@ -1,6 +1,7 @@
 // A sales person's enquiries of a period by current status, and the four
 // counts: the checks and their order, what is counted under each status,
 // the order of the list and how the window reports a failing search.
+#include "Drive.h"
 #include "TypeDate.h"
 #include "WindowTest.h"
 #include "screens/analysis/frmPerformanceAnalysis.h"
@@ -86,17 +87,6 @@ frmPerformanceAnalysis* Open(WindowTest& t)
     return t.open<frmPerformanceAnalysis>();
 }
 
-// Chooses the entry with that text as a user does: the box focused, Down
-// until it shows the entry.
-void Choose(ComboBox* box, const QString& text)
-{
-    box->setFocus();
-    QVERIFY2(box->findText(text) >= 0, qPrintable(text));
-    for (int i = 0; i <= box->count() && box->currentText() != text; ++i)
-        QTest::keyClick(box, box->currentIndex() < box->findText(text) ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(box->currentText(), text);
-}
-
 // Fills the window through the keyboard, Enter from field to field, and
 // presses Search with Enter (it has the focus then).
 void Search(frmPerformanceAnalysis* w, const QString& from, const QString& to,
@@ -107,10 +97,10 @@ void Search(frmPerformanceAnalysis* w, const QString& from, const QString& to,
     TypeDate(w->mskTo, to);
     QTest::keyClick(w->mskTo, Qt::Key_Return);
     if (!executive.isEmpty())
-        Choose(w->cboExecutive, executive);
+        ChooseByKeys(w->cboExecutive, executive);
     QTest::keyClick(w->cboExecutive, Qt::Key_Return);
     if (!status.isEmpty())
-        Choose(w->cboOrder, status);
+        ChooseByKeys(w->cboOrder, status);
     QTest::keyClick(w->cboOrder, Qt::Key_Return);
     QVERIFY(w->cmdSearch->hasFocus());
     QTest::keyClick(w->cmdSearch, Qt::Key_Return);
@@ -253,8 +243,8 @@ void TestPerformanceAnalysis::analysis()
     QCOMPARE(Counts(w.get()), counts);
 
     // Another status changes the list, not the counts.
-    Choose(w->cboOrder, status == QLatin1String("Dropped") ? QStringLiteral("Pending")
-                                                           : QStringLiteral("Dropped"));
+    ChooseByKeys(w->cboOrder, status == QLatin1String("Dropped") ? QStringLiteral("Pending")
+                                                                 : QStringLiteral("Dropped"));
     QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
     QVERIFY(Column(w->grdAnalysis, 0) != codes);
     QCOMPARE(Counts(w.get()), counts);
@@ -275,7 +265,7 @@ void TestPerformanceAnalysis::rowsCarryTheirColumns()
     QCOMPARE(w->fraStatistics->title(),
              QStringLiteral("Enquiry Statistics-01/04/2003 To 30/04/2003"));
     // Another sales person's list holds only that person's enquiries.
-    Choose(w->cboExecutive, QStringLiteral("Binu Paul"));
+    ChooseByKeys(w->cboExecutive, QStringLiteral("Binu Paul"));
     QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
     QCOMPARE(Column(g, 0), QStringList{"7"});
     QCOMPARE(Counts(w.get()), (QStringList{"1", "0", "1", "0"}));

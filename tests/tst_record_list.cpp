@@ -1,6 +1,7 @@
 // The record list: clients by name with their hidden codes, a double-click
 // that opens the client (or sales person) for change, and the list built
 // again when that window closes.
+#include "Drive.h"
 #include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "screens/masters/frmClient.h"
@@ -53,14 +54,6 @@ int RowOf(Grid* g, const QString& name)
         if (g->textMatrix(r, 1) == name)
             return r;
     return -1;
-}
-
-// A user's double-click on a data row (or on the empty row of an empty list).
-void DoubleClick(Grid* g, int row)
-{
-    const QRect cell = g->visualRect(g->model()->index(row - 1, 1));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 frmView* OpenList(WindowTest& t, const QString& mode)
@@ -147,7 +140,7 @@ void TestRecordList::doubleClickOpensThatClient()
     Clients(m_t->db);
     frmView* w = OpenList(*m_t, QStringLiteral("CLIENT"));
     auto* g = Child<Grid>(w, "grdView");
-    DoubleClick(g, RowOf(g, QStringLiteral("Mu")));
+    DoubleClickRow(g, RowOf(g, QStringLiteral("Mu")));
     auto* c = m_t->windows.last<frmClient>();
     QVERIFY(c);
     QVERIFY(c->isVisible());
@@ -166,7 +159,7 @@ void TestRecordList::renamedClientTakesItsPlace()
     Clients(m_t->db);
     frmView* w = OpenList(*m_t, QStringLiteral("CLIENT"));
     auto* g = Child<Grid>(w, "grdView");
-    DoubleClick(g, RowOf(g, QStringLiteral("Alpha")));
+    DoubleClickRow(g, RowOf(g, QStringLiteral("Alpha")));
     QPointer<frmClient> c = m_t->windows.last<frmClient>();
     QVERIFY(c);
     auto* name = Child<QLineEdit>(c, "txtName");
@@ -189,7 +182,7 @@ void TestRecordList::closedWithoutSavingRebuildsTheList()
     frmView* w = OpenList(*m_t, QStringLiteral("CLIENT"));
     auto* g = Child<Grid>(w, "grdView");
     const QStringList before = Rows(g);
-    DoubleClick(g, RowOf(g, QStringLiteral("Zeta")));
+    DoubleClickRow(g, RowOf(g, QStringLiteral("Zeta")));
     QPointer<frmClient> c = m_t->windows.last<frmClient>();
     QVERIFY(c);
     QTest::keyClicks(Child<QLineEdit>(c, "txtCity"), QStringLiteral("xyz"));
@@ -200,7 +193,7 @@ void TestRecordList::closedWithoutSavingRebuildsTheList()
              QStringLiteral("Pune"));
 
     // What another program stored meanwhile shows after the next return.
-    DoubleClick(g, RowOf(g, QStringLiteral("Mu")));
+    DoubleClickRow(g, RowOf(g, QStringLiteral("Mu")));
     c = m_t->windows.last<frmClient>();
     QVERIFY(c);
     m_t->db.exec("INSERT INTO mstClient VALUES (20,'Beta','1','','Hill Road','Ooty')");
@@ -218,7 +211,7 @@ void TestRecordList::emptyListIgnoresDoubleClick()
     auto* g = Child<Grid>(w, "grdView");
     QCOMPARE(g->rows(), 2); // the heading and one empty row
     QCOMPARE(g->textMatrix(1, 1), QString());
-    DoubleClick(g, 1);
+    DoubleClickRow(g, 1);
     QCOMPARE(m_t->windows.shown().size(), 1);
     QVERIFY(m_t->messages.isEmpty());
     QVERIFY(!w->grdView_DblClick());
@@ -245,7 +238,7 @@ void TestRecordList::salesPersonDoubleClickOpensThePerson()
     SalesPersons(m_t->db);
     frmView* w = OpenList(*m_t, QStringLiteral("MARKETING EXECUTIVE"));
     auto* g = Child<Grid>(w, "grdView");
-    DoubleClick(g, RowOf(g, QStringLiteral("Vinod")));
+    DoubleClickRow(g, RowOf(g, QStringLiteral("Vinod")));
     QPointer<frmMstMarketingExecutive> e = m_t->windows.last<frmMstMarketingExecutive>();
     QVERIFY(e);
     QCOMPARE(e->strFormMode, QStringLiteral("MODIFY"));

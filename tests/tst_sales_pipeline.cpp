@@ -2,6 +2,7 @@
 // enquiries in both modes, written to the scratch table and drawn; only
 // the current status record of an enquiry counts; the open amount and
 // weighted value; the checks; the modes set by the main window.
+#include "Drive.h"
 #include "StatementTrace.h"
 #include "WindowTest.h"
 #include "app/Modes.h"
@@ -97,26 +98,15 @@ frmSalesPipeLine* Open(WindowTest& t, const QString& mode)
     return t.open<frmSalesPipeLine>([&](frmSalesPipeLine* w) { w->strPipeLineMode = mode; });
 }
 
-// Chooses the entry with that text as a user does: Down or Up in the box.
-void Choose(ComboBox* box, const QString& text)
-{
-    box->setFocus();
-    const int at = box->findText(text);
-    QVERIFY2(at >= 0, qPrintable(text));
-    for (int i = 0; i <= box->count() && box->currentText() != text; ++i)
-        QTest::keyClick(box, box->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(box->currentText(), text);
-}
-
 // Month (and sales person), then OK by Enter as the keyboard goes.
 void Run(frmSalesPipeLine* w, const QString& month, const QString& executive = {})
 {
-    Choose(w->cboMonth, month);
+    ChooseByKeys(w->cboMonth, month);
     QTest::keyClick(w->cboMonth, Qt::Key_Return);
     if (w->cboExecutive->isVisible()) {
         QVERIFY(w->cboExecutive->hasFocus());
         if (!executive.isEmpty())
-            Choose(w->cboExecutive, executive);
+            ChooseByKeys(w->cboExecutive, executive);
         QTest::keyClick(w->cboExecutive, Qt::Key_Return);
         QVERIFY(w->cmdOK->hasFocus());
         QTest::keyClick(w->cmdOK, Qt::Key_Return);

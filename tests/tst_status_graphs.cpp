@@ -2,6 +2,7 @@
 // one status for every sales person side by side, and the firm's three
 // statuses; the scratch table rptGraph they fill, the charts they draw, a
 // name with an apostrophe, and the windows opened from the main window.
+#include "Drive.h"
 #include "StatementTrace.h"
 #include "WindowTest.h"
 #include "data/Recordset.h"
@@ -87,16 +88,6 @@ QStringList Rows(TestDb& t, const QString& columns)
         rows << cells.join(u'|');
     }
     return rows;
-}
-
-void Choose(ComboBox* box, const QString& text)
-{
-    box->setFocus();
-    const int at = box->findText(text);
-    QVERIFY2(at >= 0, qPrintable(text));
-    for (int i = 0; i <= box->count() && box->currentText() != text; ++i)
-        QTest::keyClick(box, box->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
-    QCOMPARE(box->currentText(), text);
 }
 
 // A chart row as "label:v1,v2,v3".
@@ -191,7 +182,7 @@ void TestStatusGraphs::executiveGraphByMonth()
     Fixture(m_t->db);
     m_t->logIn(1, QStringLiteral("A"));
     auto* w = m_t->open<frmGraphExecutive>();
-    Choose(w->cboExecutive, name);
+    ChooseByKeys(w->cboExecutive, name);
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     QVERIFY2(m_t->messages.isEmpty(), qPrintable(m_t->messages.texts().join(u'|')));
 

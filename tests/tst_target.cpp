@@ -1,4 +1,5 @@
 // The monthly target window, driven through its real widgets.
+#include "Drive.h"
 #include "LockHolder.h"
 #include "TargetRows.h"
 #include "WindowTest.h"
@@ -28,15 +29,6 @@ QString focusName()
     return w ? w->objectName() : QString();
 }
 
-// The index of the entry with that text, -1 when there is none.
-int entry(const ComboBox* box, const QString& text)
-{
-    for (int i = 0; i < box->listCount(); ++i)
-        if (box->list(i) == text)
-            return i;
-    return -1;
-}
-
 // The window's controls, by their names.
 struct TargetWindow {
     explicit TargetWindow(frmTarget* w, const Where& where = Where::current())
@@ -53,8 +45,8 @@ struct TargetWindow {
 
     void choose(const QString& month, const QString& person, const Where& where = Where::current())
     {
-        const int m = month.isEmpty() ? -1 : entry(cboMonth, month);
-        const int p = person.isEmpty() ? -1 : entry(cboExecutive, person);
+        const int m = month.isEmpty() ? -1 : EntryIndex(cboMonth, month);
+        const int p = person.isEmpty() ? -1 : EntryIndex(cboExecutive, person);
         if (!month.isEmpty() && m < 0)
             QTest::qFail("no such month", where.file_name(), int(where.line()));
         if (!person.isEmpty() && p < 0)
@@ -178,7 +170,7 @@ void TestTarget::opensPreparedForCreating()
     // Sales persons only, none chosen.
     QCOMPARE(f.cboExecutive->listCount(), 2);
     QCOMPARE(f.cboExecutive->listIndex(), -1);
-    QCOMPARE(f.cboExecutive->itemData(entry(f.cboExecutive, QStringLiteral("Ravi Kumar"))), 3);
+    QCOMPARE(f.cboExecutive->itemData(EntryIndex(f.cboExecutive, QStringLiteral("Ravi Kumar"))), 3);
     QCOMPARE(f.txtYear->text(), QString::number(Year));
     QVERIFY(!f.txtYear->isVisible());
     QVERIFY(!f.txtCode->isVisible());

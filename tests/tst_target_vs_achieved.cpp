@@ -1,5 +1,6 @@
 // Target versus achieved, driven through its real widgets: the scratch
 // table it writes and the chart it draws from it.
+#include "Drive.h"
 #include "TargetRows.h"
 #include "WindowTest.h"
 #include "app/CurrentDate.h"
@@ -75,14 +76,6 @@ QStringList chartRows(const Chart* c)
     return rows;
 }
 
-int entry(const ComboBox* box, const QString& text)
-{
-    for (int i = 0; i < box->listCount(); ++i)
-        if (box->list(i) == text)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 class TestTargetVsAchieved : public QObject {
@@ -131,8 +124,8 @@ void TestTargetVsAchieved::show(frmTargetVSAcheived* w, const QString& person, c
 {
     auto* cboExecutive = Child<ComboBox>(w, QStringLiteral("cboExecutive"));
     auto* cboMonth = Child<ComboBox>(w, QStringLiteral("cboMonth"));
-    cboExecutive->setListIndex(entry(cboExecutive, person));
-    cboMonth->setListIndex(entry(cboMonth, month));
+    cboExecutive->setListIndex(EntryIndex(cboExecutive, person));
+    cboMonth->setListIndex(EntryIndex(cboMonth, month));
     QTest::mouseClick(Child<QPushButton>(w, QStringLiteral("cmdOK")), Qt::LeftButton);
 }
 
