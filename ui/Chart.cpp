@@ -2,6 +2,7 @@
 
 #include "ui/Modal.h"
 #include "ui/MsgBox.h"
+#include "ui/SaveFileName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
@@ -540,14 +540,8 @@ QString Chart::askFileName(const QString& suffix, const QString& filter) const
     const QString suggested = QDir::home().filePath(base + QLatin1Char('.') + suffix);
     if (const FileNameAsker& asker = TestAsker())
         return asker(const_cast<Chart*>(this), suggested, filter);
-    QFileDialog dialog(const_cast<Chart*>(this), QStringLiteral("Save Chart"), suggested, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(suffix);
-    if (ShowModal(&dialog) != QDialog::Accepted)
-        return {};
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    return ui::AskSaveFileName(const_cast<Chart*>(this), QStringLiteral("Save Chart"), suggested,
+                               filter, suffix);
 }
 
 void Chart::savePngAsked()

@@ -5,12 +5,11 @@
 #include "ui/BusyCursor.h"
 #include "ui/ErrorReport.h"
 #include "ui/Grid.h"
-#include "ui/Modal.h"
+#include "ui/SaveFileName.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -58,14 +57,9 @@ QString AskFileName(QWidget* parent, const QString& suggested)
 {
     if (const FileNameAsker& asker = TestAsker())
         return asker(parent, suggested);
-    QFileDialog dialog(parent, QStringLiteral("Export to CSV"), suggested,
-                       QStringLiteral("CSV files (*.csv);;All files (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (ShowModal(&dialog) != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    return ui::AskSaveFileName(parent, QStringLiteral("Export to CSV"), suggested,
+                               QStringLiteral("CSV files (*.csv);;All files (*)"),
+                               QStringLiteral("csv"));
 }
 
 QString SuggestedName(const Grid& grid)
