@@ -350,6 +350,25 @@ QString indexRange(const QString& name, const QString& text)
     return range;
 }
 
+// The (qualified) name that ends at token last, and whether it stands
+// alone as the left operand of a condition: at the start, after "(" or
+// after a keyword that begins a condition.
+bool conditionName(const std::vector<Token>& toks, qsizetype last, qsizetype* start)
+{
+    static const char* const before[] = {"WHERE", "AND", "OR", "ON", "NOT", "WHEN", "HAVING"};
+    if (last < 0 || toks[last].kind != Tok::Word)
+        return false;
+    qsizetype first = last;
+    while (first >= 2 && isOther(toks, first - 1, '.') && toks[first - 2].kind == Tok::Word)
+        first -= 2;
+    const qsizetype lead = previousSolid(toks, first);
+    bool opens = lead < 0 || isOther(toks, lead, '(');
+    for (const char* word : before)
+        opens = opens || (lead >= 0 && isKeyword(toks[lead], word));
+    *start = first;
+    return opens;
+}
+
 // Text columns compare under SQLite's NOCASE, which folds ASCII letters
 // only. A comparison for (in)equality with a literal holding non-ASCII
 // letters gets the program's full comparison instead (É = é); an equality
@@ -357,7 +376,6 @@ QString indexRange(const QString& name, const QString& text)
 // still served by the column's index.
 void compareNonAsciiWithoutCase(std::vector<Token>& toks)
 {
-    static const char* const before[] = {"WHERE", "AND", "OR", "ON", "NOT", "WHEN", "HAVING"};
     for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
         if (toks[i].kind != Tok::String || !isNonAscii(toks[i].text))
             continue;
@@ -390,17 +408,9 @@ void compareNonAsciiWithoutCase(std::vector<Token>& toks)
         qsizetype first = op;
         if (isOther(toks, first - 1, '='))
             --first; // "=="
-        qsizetype last = previousSolid(toks, first);
-        if (last < 0 || toks[last].kind != Tok::Word)
-            continue;
-        qsizetype start = last;
-        while (start >= 2 && isOther(toks, start - 1, '.') && toks[start - 2].kind == Tok::Word)
-            start -= 2;
-        const qsizetype lead = previousSolid(toks, start);
-        bool opens = lead >= 0 && isOther(toks, lead, '(');
-        for (const char* word : before)
-            opens = opens || (lead >= 0 && isKeyword(toks[lead], word));
-        if (!opens)
+        const qsizetype last = previousSolid(toks, first);
+        qsizetype start = -1;
+        if (!conditionName(toks, last, &start))
             continue;
         QString name;
         for (qsizetype k = start; k <= last; ++k)
@@ -522,25 +532,6 @@ void extractDateParts(std::vector<Token>& toks)
             toks[k].text.clear();
         toks[close].text = QStringLiteral(") AS integer)");
     }
-}
-
-// The (qualified) name that ends at token last, and whether it stands
-// alone as the left operand of a condition: at the start, after "(" or
-// after a keyword that begins a condition.
-bool conditionName(const std::vector<Token>& toks, qsizetype last, qsizetype* start)
-{
-    static const char* const before[] = {"WHERE", "AND", "OR", "ON", "NOT", "WHEN", "HAVING"};
-    if (last < 0 || toks[last].kind != Tok::Word)
-        return false;
-    qsizetype first = last;
-    while (first >= 2 && isOther(toks, first - 1, '.') && toks[first - 2].kind == Tok::Word)
-        first -= 2;
-    const qsizetype lead = previousSolid(toks, first);
-    bool opens = lead < 0 || isOther(toks, lead, '(');
-    for (const char* word : before)
-        opens = opens || (lead >= 0 && isKeyword(toks[lead], word));
-    *start = first;
-    return opens;
 }
 
 // Text columns and literals compared without regard to case (lower() on
