@@ -31,6 +31,11 @@ void SetProgramFolder(const QString& folder);
 // "Provider=...;Data Source=<folder>/Korvane.MDB;Jet OLEDB:Database Password=..."
 QString ConnectionString();
 
+// Opens DbConnection on what lies beside the program: the database file,
+// or the server a server file names (data/ServerSettings.h). Both there is
+// an error, as is neither; a data::DbError says which.
+void OpenDatabase();
+
 // Next free code of a table on DbConnection (data::NextNumber): the
 // largest code plus one, 1 for an empty table. A value that is no whole
 // number, or the largest 32-bit value, raises a data::DbError.

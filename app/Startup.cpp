@@ -30,7 +30,7 @@ bool ShowsMessages()
 bool Main()
 {
     try {
-        DbConnection.open(ConnectionString(), QString(), QString());
+        OpenDatabase();
     } catch (const data::DbError& e) {
         // Printed too, for a start without a desktop.
         std::fprintf(stderr, "Korvane: %s\n", e.description().toUtf8().constData());
@@ -50,10 +50,12 @@ bool Main()
         if (ShowsMessages())
             MsgBox::information(nullptr, text);
     }
-    // The daily copy of the database is written beside it on a thread of
-    // its own; the program stops it when it ends first.
+    // The daily copy of a database file is written beside it on a thread of
+    // its own; the program stops it when it ends first. A server keeps its
+    // own backups.
     static data::Backup::DailyInBackground daily;
-    daily.start(DbConnection.fileName(), data::Connection::databasePassword());
+    if (!DbConnection.server())
+        daily.start(DbConnection.fileName(), data::Connection::databasePassword());
 
     {
         auto* splash = new frmSplash;

@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DbError.h"
+#include "data/PgConnection.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
@@ -397,8 +398,49 @@ void Connection::openHandle(const QString& path, const QString& key, bool create
     m_db = db;
 }
 
+void Connection::openServer(const QString& conninfo)
+{
+    close();
+    auto server = std::make_unique<PgConnection>();
+    server->open(conninfo);
+    m_server = std::move(server);
+    startServerSession();
+}
+
+void Connection::createServer(const QString& conninfo)
+{
+    close();
+    auto server = std::make_unique<PgConnection>();
+    server->createSchema(conninfo);
+    m_server = std::move(server);
+    startServerSession();
+}
+
+void Connection::startServerSession()
+{
+    m_openedVersion = m_server->openedVersion();
+    try {
+        // The printout and the charts fill these tables and read them back:
+        // a temporary table of the same name, private to this connection,
+        // is found before the shared one.
+        for (const QString& table : Schema::scratchTables())
+            m_server->executeNative(
+                QStringLiteral("CREATE TEMPORARY TABLE %1 (LIKE %1 INCLUDING DEFAULTS)")
+                    .arg(table));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+QString Connection::displayName() const
+{
+    return m_server ? m_server->displayName() : m_path;
+}
+
 void Connection::close()
 {
+    m_server.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -432,6 +474,8 @@ void Connection::raiseError(const QString& what) const
 
 int Connection::execute(const QString& sql)
 {
+    if (m_server)
+        return m_server->execute(sql);
     Recordset rs(sql, *this);
     rs.close();
     return sqlite3_changes(m_db);
@@ -439,6 +483,10 @@ int Connection::execute(const QString& sql)
 
 void Connection::executeNative(const QString& sql)
 {
+    if (m_server) {
+        m_server->executeNative(sql);
+        return;
+    }
     if (!m_db)
         throw DbError(QStringLiteral("The database is not open."));
     m_trusted = true;
@@ -460,6 +508,7 @@ QString Connection::optimise(const QString& sql)
             "\\s+)(?:as\\s+([A-Za-z_]\\w*)\\s+)?"
             "from\\s+([A-Za-z_]\\w*)\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
+    // The server's planner reads such a query well enough by itself.
     if (!m_db || !sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
         return sql;
     const QRegularExpressionMatch m = distinct.match(sql);
@@ -516,6 +565,9 @@ QString Connection::optimise(const QString& sql)
 
 QString Connection::integrityCheck()
 {
+    if (m_server)
+        throw DbError(QStringLiteral("The check of pages and indexes is for database files; a "
+                                     "database server checks its own data."));
     if (!m_db)
         throw DbError(QStringLiteral("The database is not open."));
     m_trusted = true; // a pragma: allowed for this statement only
@@ -535,22 +587,32 @@ QString Connection::integrityCheck()
 
 void Connection::beginTrans()
 {
-    executeNative(QStringLiteral("BEGIN IMMEDIATE"));
+    if (m_server)
+        m_server->beginWrite();
+    else
+        executeNative(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void Connection::commitTrans()
 {
-    executeNative(QStringLiteral("COMMIT"));
+    if (m_server)
+        m_server->commitTrans();
+    else
+        executeNative(QStringLiteral("COMMIT"));
 }
 
 void Connection::rollbackTrans()
 {
-    if (inTransaction())
+    if (m_server)
+        m_server->rollbackTrans();
+    else if (inTransaction())
         executeNative(QStringLiteral("ROLLBACK"));
 }
 
 bool Connection::inTransaction() const
 {
+    if (m_server)
+        return m_server->inTransaction();
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 

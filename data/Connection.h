@@ -1,15 +1,21 @@
 #pragma once
 
+#include "data/SqlDialect.h"
 #include "data/UseLock.h"
 
 #include <QHash>
 #include <QString>
+#include <memory>
 
 struct sqlite3;
 
 namespace data {
 
-// The database connection: one encrypted database file, opened once.
+class PgConnection;
+
+// The database connection: one encrypted database file, opened once, or a
+// database on a PostgreSQL server (openServer); the statements, results and
+// transactions are the same for both.
 // Every statement handed to it is written in the program's SQL dialect
 // (see SqlDialect.h) and runs alone: text after the first statement is an
 // error and is never run.
@@ -40,14 +46,31 @@ public:
     QString upgradeBackup() const { return m_upgradeBackup; }
     // What the upgrade changed to fit the current version's unique keys.
     QStringList upgradeNotes() const { return m_upgradeNotes; }
+    // Connects to a database on a server (libpq parameters, see
+    // ServerSettings.h). The database must hold the program's tables; each
+    // connection gets scratch tables of its own (the printout's and the
+    // charts'), which no other program sees.
+    void openServer(const QString& conninfo);
+    // Creates the program's tables in a server database that has none, then
+    // connects as openServer does.
+    void createServer(const QString& conninfo);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_db != nullptr || m_server != nullptr; }
+    Engine engine() const { return m_server ? Engine::PostgreSQL : Engine::SQLite; }
+    // The file's path; empty on a server.
     QString fileName() const { return m_path; }
+    // What the connection is open on, for messages: the file, or the
+    // database and its server.
+    QString displayName() const;
+    // The server connection, or null on a file.
+    PgConnection* server() const { return m_server.get(); }
 
     // Runs an INSERT, UPDATE or DELETE text; returns the affected row count.
     int execute(const QString& sql);
 
-    // BEGIN IMMEDIATE: the write lock is taken at once.
+    // The write lock is taken at once: BEGIN IMMEDIATE on a file; on a
+    // server a lock every program's write transaction takes, so that two
+    // desks write one after the other as two programs on one file do.
     void beginTrans();
     void commitTrans();
     void rollbackTrans();
@@ -71,6 +94,7 @@ public:
     // Throws the engine's last error as a DbError.
     [[noreturn]] void raiseError(const QString& fallback = {}) const;
 
+    // The file engine's handle; null on a server.
     sqlite3* handle() const { return m_db; }
     // True while a native statement is being prepared (authorizer bypass).
     bool trusted() const { return m_trusted; }
@@ -86,7 +110,10 @@ private:
     QStringList columnsOf(const QString& table, bool* integerKey = nullptr);
     void upgrade(int from, const QString& key);
 
+    void startServerSession();
+
     sqlite3* m_db = nullptr;
+    std::unique_ptr<PgConnection> m_server;
     QString m_path;
     bool m_trusted = false;
     int m_openedVersion = 0;

@@ -56,16 +56,16 @@ void FillDemoData(Connection& db, const QDate& today)
                    Quote(QLatin1String(p.division)) + QStringLiteral(",'U')"));
     }
 
-    const QStringList clients{
-        "Apex Traders",      "Bharat Textiles",  "Coastal Exports",  "Deccan Motors",
-        "Evergreen Foods",   "Fortune Builders", "Global Pharma",    "Harbour Logistics",
-        "Indus Steel",       "Jyothi Hospital",  "Kerala Spices",    "Lotus Hotels",
-        "Malabar Gold",      "Nila Publications", "Orbit Electronics", "Pioneer Schools",
-        "Quest Software",    "Royal Ceramics",   "Sri Lakshmi Traders", "Trinity College",
-        "O'Brien & Sons"};
+    const QStringList clients{"Apex Traders",        "Bharat Textiles",   "Coastal Exports",
+                              "Deccan Motors",       "Evergreen Foods",   "Fortune Builders",
+                              "Global Pharma",       "Harbour Logistics", "Indus Steel",
+                              "Jyothi Hospital",     "Kerala Spices",     "Lotus Hotels",
+                              "Malabar Gold",        "Nila Publications", "Orbit Electronics",
+                              "Pioneer Schools",     "Quest Software",    "Royal Ceramics",
+                              "Sri Lakshmi Traders", "Trinity College",   "O'Brien & Sons"};
     const QStringList cities{"Kochi", "Chennai", "Bangalore", "Mumbai", "Trivandrum", "Calicut"};
-    const QStringList streets{"MG Road", "Church Street", "Market Road", "Park Avenue",
-                              "Beach Road", "Station Road"};
+    const QStringList streets{"MG Road",     "Church Street", "Market Road",
+                              "Park Avenue", "Beach Road",    "Station Road"};
     for (int i = 0; i < clients.size(); ++i) {
         db.execute(QStringLiteral("INSERT INTO mstClient (cltCode,cltName,cltPhone,cltMobile,"
                                   "cltAddress,cltCity) VALUES (%1,")
@@ -88,14 +88,17 @@ void FillDemoData(Connection& db, const QDate& today)
                    Quote(s) + QStringLiteral(",'SG')"));
 
     const QStringList types{"Telephone", "Email", "Walk In", "Reference", "Exhibition"};
-    const QStringList requirements{"Accounting package for ten users",
-                                   "Office network with twenty nodes",
-                                   "Annual maintenance contract", "New company website",
-                                   "Laptops for the sales team", "Inventory software"};
-    const QStringList actions{"Sent quotation", "Demo arranged", "Called back",
-                              "Site visit done", "Brochure mailed"};
-    const QStringList reasons{"Client asked for a revised quote", "Decision next month",
-                              "Order confirmed", "Budget not approved", "Went with competitor",
+    const QStringList requirements{
+        "Accounting package for ten users", "Office network with twenty nodes",
+        "Annual maintenance contract",      "New company website",
+        "Laptops for the sales team",       "Inventory software"};
+    const QStringList actions{"Sent quotation", "Demo arranged", "Called back", "Site visit done",
+                              "Brochure mailed"};
+    const QStringList reasons{"Client asked for a revised quote",
+                              "Decision next month",
+                              "Order confirmed",
+                              "Budget not approved",
+                              "Went with competitor",
                               "Waiting for approval"};
     const QDate first = today.addMonths(-12);
     const int span = int(first.daysTo(today));
@@ -113,7 +116,8 @@ void FillDemoData(Connection& db, const QDate& today)
                 .arg(e) +
             dateLiteral(origin) + QLatin1Char(',') + Quote(types[pick(types.size())]) +
             QLatin1Char(',') + Quote(services[pick(services.size())]) + QLatin1Char(',') +
-            Quote(segments[pick(segments.size())]) + QStringLiteral(",%1,%2,").arg(exe).arg(client) +
+            Quote(segments[pick(segments.size())]) +
+            QStringLiteral(",%1,%2,").arg(exe).arg(client) +
             Quote(requirements[pick(requirements.size())]) + QLatin1Char(',') +
             Quote(actions[pick(actions.size())]) + QLatin1Char(',') + dateLiteral(follow) +
             QStringLiteral(",%1,").arg(percent) + Quote(QStringLiteral("First contact")) +
@@ -126,7 +130,7 @@ void FillDemoData(Connection& db, const QDate& today)
         for (int f = 0; f <= followUps; ++f) {
             const bool last = f == followUps;
             if (last && f > 0)
-                status = outcome < 6 ? QStringLiteral("Pending")
+                status = outcome < 6   ? QStringLiteral("Pending")
                          : outcome < 8 ? QStringLiteral("Closed")
                                        : QStringLiteral("Dropped");
             QDate next = follow;
@@ -135,18 +139,18 @@ void FillDemoData(Connection& db, const QDate& today)
                 if (next > today.addMonths(2))
                     next = today.addMonths(2);
             }
-            db.execute(QStringLiteral("UPDATE trnEnquiryStatus SET enqKey='P' WHERE enqCode=%1")
-                           .arg(e));
-            db.execute(QStringLiteral("INSERT INTO trnEnquiryStatus (enqCode,enqFollDate,"
-                                      "enqAction,enqStatus,enqKey,enqReason,enqPercentage,"
-                                      "enqAmount) VALUES (%1,")
-                           .arg(e) +
-                       dateLiteral(next) + QLatin1Char(',') +
-                       Quote(f == 0 ? actions[pick(actions.size())] : QString()) +
-                       QLatin1Char(',') + Quote(status) + QStringLiteral(",'F',") +
-                       Quote(f == 0 ? QStringLiteral("First contact")
-                                    : reasons[pick(reasons.size())]) +
-                       QStringLiteral(",%1,%2)").arg(qMin(100, percent + 10 * f)).arg(amount));
+            db.execute(
+                QStringLiteral("UPDATE trnEnquiryStatus SET enqKey='P' WHERE enqCode=%1").arg(e));
+            db.execute(
+                QStringLiteral("INSERT INTO trnEnquiryStatus (enqCode,enqFollDate,"
+                               "enqAction,enqStatus,enqKey,enqReason,enqPercentage,"
+                               "enqAmount) VALUES (%1,")
+                    .arg(e) +
+                dateLiteral(next) + QLatin1Char(',') +
+                Quote(f == 0 ? actions[pick(actions.size())] : QString()) + QLatin1Char(',') +
+                Quote(status) + QStringLiteral(",'F',") +
+                Quote(f == 0 ? QStringLiteral("First contact") : reasons[pick(reasons.size())]) +
+                QStringLiteral(",%1,%2)").arg(qMin(100, percent + 10 * f)).arg(amount));
             follow = next;
         }
     }
@@ -154,13 +158,14 @@ void FillDemoData(Connection& db, const QDate& today)
     int trNo = 1;
     for (int exe = 2; exe <= 5; ++exe)
         for (int month = 1; month <= 12; ++month)
-            db.execute(QStringLiteral("INSERT INTO trnTarget (trNo,trMonth,exeCode,trTarget,trYear) "
-                                      "VALUES (%1,%2,%3,%4,%5)")
-                           .arg(trNo++)
-                           .arg(month)
-                           .arg(exe)
-                           .arg(50000 + 10000 * pick(10))
-                           .arg(today.year()));
+            db.execute(
+                QStringLiteral("INSERT INTO trnTarget (trNo,trMonth,exeCode,trTarget,trYear) "
+                               "VALUES (%1,%2,%3,%4,%5)")
+                    .arg(trNo++)
+                    .arg(month)
+                    .arg(exe)
+                    .arg(50000 + 10000 * pick(10))
+                    .arg(today.year()));
     tx.commit();
 }
 

@@ -7,7 +7,9 @@
 
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace data {
 
@@ -22,6 +24,11 @@ bool secret(const QString& column)
 // A name as an SQL identifier, whatever characters it holds.
 QString identifier(const QString& name)
 {
+    // A plain name stays plain: a server folds it as the program's own
+    // statements are folded.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
@@ -71,6 +78,13 @@ QString ExportText(const QVariant& value)
 
 QStringList ExportableTables(Connection& db)
 {
+    if (db.server()) {
+        // The server's catalogue spells names in lower case: the program's
+        // own spelling of its tables is used.
+        QStringList tables = Connection::requiredTables();
+        std::sort(tables.begin(), tables.end());
+        return tables;
+    }
     QStringList tables;
     Recordset rs(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"),
                  db);

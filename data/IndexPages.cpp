@@ -67,7 +67,8 @@ IndexPages::IndexPages(Connection& db, const QString& sql, const QString& column
     static const QRegularExpression other(
         QStringLiteral("\\b(?:distinct|order|group|having|limit|union|join|from|select)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    if (!db.isOpen() || !plain.match(column).hasMatch())
+    // A server result is read whole; only the file engine is paged.
+    if (!db.isOpen() || db.server() || !plain.match(column).hasMatch())
         return;
     const QRegularExpressionMatch m = form.match(sql);
     if (!m.hasMatch())

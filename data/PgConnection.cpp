@@ -6,6 +6,7 @@
 #include "data/SqlText.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <libpq-fe.h>
 #include <memory>
 
@@ -28,6 +29,8 @@ const char* const UniqueViolation = "23505";
 // The code of a duplicate unique value in the file engine: DbError's
 // isDuplicateKey() answers the same for both engines.
 constexpr int DuplicateKeyCode = 2067;
+// The advisory lock key of the program's write transactions ("Korv").
+constexpr qint64 WriteLockKey = 0x4b6f7276;
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -87,6 +90,39 @@ QVariant fieldValue(const PGresult* r, int row, int column)
     return TextFromUtf8(text, size);
 }
 
+// "database server 'host' (database 'name')" from the connection
+// parameters, for a connection that failed; never the password.
+QString describeTarget(const QString& conninfo)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (!options) {
+        const QString message = error ? QString::fromUtf8(error).simplified() : QString();
+        PQfreemem(error);
+        throw DbError(
+            QStringLiteral("The database server settings cannot be read: %1").arg(message));
+    }
+    QString host, port, database;
+    for (const PQconninfoOption* o = options; o->keyword; ++o) {
+        const QString value = o->val ? QString::fromUtf8(o->val) : QString();
+        if (qstrcmp(o->keyword, "host") == 0 ||
+            (qstrcmp(o->keyword, "hostaddr") == 0 && host.isEmpty()))
+            host = value;
+        else if (qstrcmp(o->keyword, "port") == 0)
+            port = value;
+        else if (qstrcmp(o->keyword, "dbname") == 0)
+            database = value;
+    }
+    PQconninfoFree(options);
+    QString text = host.isEmpty() ? QStringLiteral("database server on this machine")
+                                  : QStringLiteral("database server '%1'").arg(host);
+    if (!port.isEmpty())
+        text += QStringLiteral(" port %1").arg(port);
+    if (!database.isEmpty())
+        text += QStringLiteral(" (database '%1')").arg(database);
+    return text;
+}
+
 } // namespace
 
 PgError::PgError(const QString& description, const QString& sqlState)
@@ -109,20 +145,25 @@ void PgConnection::connect(const QString& conninfo)
     const char* const keys[] = {"connect_timeout", "application_name", "dbname", "client_encoding",
                                 nullptr};
     const char* const values[] = {"10", "Korvane", info.constData(), "UTF8", nullptr};
+    const QString target = describeTarget(conninfo);
     PGconn* conn = PQconnectdbParams(keys, values, 1);
     if (!conn)
-        throw DbError(QStringLiteral("Cannot connect to the database server: out of memory."));
+        throw DbError(QStringLiteral("Cannot connect to the %1: out of memory.").arg(target));
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString message = clientMessage(conn);
         const bool needsPassword = PQconnectionNeedsPassword(conn);
         PQfinish(conn);
         if (needsPassword)
-            throw DbError(QStringLiteral("The database server asks for a password and none was "
-                                         "given (%1).")
-                              .arg(message));
-        throw DbError(QStringLiteral("Cannot connect to the database server: %1").arg(message));
+            throw DbError(QStringLiteral("Cannot connect to the %1: the server asks for the "
+                                         "role's password, and the password file (~/.pgpass, or "
+                                         "the file PGPASSFILE names) holds none for it (%2).")
+                              .arg(target, message));
+        throw DbError(QStringLiteral("Cannot connect to the %1: %2").arg(target, message));
     }
     m_conn = conn;
+    m_displayName = QStringLiteral("database '%1' on server '%2' port %3")
+                        .arg(QString::fromUtf8(PQdb(conn)), QString::fromUtf8(PQhost(conn)),
+                             QString::fromUtf8(PQport(conn)));
     try {
         // Strings as written (a backslash is a character), dates read day
         // first and shown as yyyy-mm-dd.
@@ -212,6 +253,17 @@ void PgConnection::createSchema(const QString& conninfo)
     }
 }
 
+void PgConnection::dropSchema()
+{
+    // This session's own scratch tables first, so that the names below
+    // are the shared tables.
+    executeNative(QStringLiteral("DISCARD TEMP"));
+    PgTransaction tx(*this);
+    for (const QString& table : Connection::requiredTables() + QStringList{metaTable()})
+        executeNative(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    tx.commit();
+}
+
 void PgConnection::close()
 {
     if (m_conn) {
@@ -219,6 +271,7 @@ void PgConnection::close()
         m_conn = nullptr;
     }
     m_openedVersion = 0;
+    m_displayName.clear();
 }
 
 void PgConnection::requireOpen() const
@@ -230,7 +283,23 @@ void PgConnection::requireOpen() const
 PGresult* PgConnection::run(const QString& sql)
 {
     requireOpen();
-    PGresult* r = PQexec(m_conn, sql.toUtf8().constData());
+    if (m_trace)
+        m_trace(sql);
+    return check(PQexec(m_conn, sql.toUtf8().constData()));
+}
+
+PGresult* PgConnection::runOne(const QString& sql)
+{
+    requireOpen();
+    if (m_trace)
+        m_trace(sql);
+    // The extended protocol takes one statement only, whatever the text.
+    return check(
+        PQexecParams(m_conn, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+}
+
+PGresult* PgConnection::check(PGresult* r)
+{
     const ExecStatusType status = PQresultStatus(r);
     if (r && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK))
         return r;
@@ -271,21 +340,58 @@ void PgConnection::raise(PGresult* result)
     throw PgError(message, state);
 }
 
+namespace {
+
+// The statements of the windows read and change rows, nothing else: no
+// schema change, setting, copy or transaction control, and none of the
+// server's functions that read files, change settings or reach other
+// servers. (The role the program logs in with has no rights to most of
+// these either.)
+QString serverStatement(const QString& sql)
+{
+    const QString text = translateSql(sql, QDate::currentDate(), Engine::PostgreSQL);
+    // Literals and quoted names are blanked before the words are looked at.
+    static const QRegularExpression quoted(QStringLiteral("'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\""));
+    QString words = text;
+    words.replace(quoted, QStringLiteral("''"));
+    static const QRegularExpression first(QStringLiteral("^\\s*\\(*\\s*(\\w+)"));
+    const QString verb = first.match(words).captured(1).toLower();
+    static const QStringList allowed{QStringLiteral("select"), QStringLiteral("insert"),
+                                     QStringLiteral("update"), QStringLiteral("delete")};
+    if (!allowed.contains(verb))
+        throw DbError(QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', "
+                                     "'SELECT', or 'UPDATE'."));
+    static const QRegularExpression refused(
+        QStringLiteral("\\b(pg_\\w+|lo_\\w+|dblink\\w*|set_config|\\w+_to_xml\\w*|"
+                       "txid_\\w+)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = refused.match(words);
+    if (m.hasMatch())
+        throw DbError(QStringLiteral("The function %1 is not available to the program's "
+                                     "statements.")
+                          .arg(m.captured(1)));
+    return text;
+}
+
+} // namespace
+
 int PgConnection::execute(const QString& sql)
 {
     requireOpen();
-    const Result r(run(translateSql(sql, QDate::currentDate(), Engine::PostgreSQL)));
+    const Result r(runOne(serverStatement(sql)));
     return QByteArray(PQcmdTuples(r.get())).toInt();
 }
 
 PgRows PgConnection::query(const QString& sql)
 {
     requireOpen();
-    const Result r(run(translateSql(sql, QDate::currentDate(), Engine::PostgreSQL)));
+    const Result r(runOne(serverStatement(sql)));
     PgRows rows;
     const int columns = PQnfields(r.get());
-    for (int c = 0; c < columns; ++c)
+    for (int c = 0; c < columns; ++c) {
         rows.columns << QString::fromUtf8(PQfname(r.get(), c));
+        rows.dateColumns << (PQftype(r.get(), c) == DateOid);
+    }
     const int count = PQntuples(r.get());
     rows.rows.reserve(count);
     for (int row = 0; row < count; ++row) {
@@ -322,6 +428,27 @@ void PgConnection::rollbackTrans()
 {
     if (inTransaction())
         executeNative(QStringLiteral("ROLLBACK"));
+}
+
+void PgConnection::beginWrite()
+{
+    executeNative(QStringLiteral("BEGIN"));
+    try {
+        // A transaction-level advisory lock: released by COMMIT or ROLLBACK,
+        // and by the server when the connection is lost.
+        executeNative(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriteLockKey));
+    } catch (...) {
+        try {
+            rollbackTrans();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+QString PgConnection::displayName() const
+{
+    return m_displayName;
 }
 
 bool PgConnection::inTransaction() const

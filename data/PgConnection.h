@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 struct pg_conn;
 struct pg_result;
@@ -29,6 +30,7 @@ private:
 // bool for booleans, QDate for dates and QString for everything else.
 struct PgRows {
     QStringList columns;
+    QList<bool> dateColumns; // a column of the server's date type
     QList<QVariantList> rows;
 
     qsizetype size() const { return rows.size(); }
@@ -56,6 +58,12 @@ public:
     // them, with the schema version, in one transaction; refuses a
     // database that holds any of them. The connection stays open.
     void createSchema(const QString& conninfo);
+    // Connects without looking for the program's tables: administration
+    // such as creating a database, by the tool and the tests.
+    void openPlain(const QString& conninfo) { connect(conninfo); }
+    // Drops the program's tables and the version table in one transaction:
+    // the tool's undoing of a creation whose filling failed.
+    void dropSchema();
     void close();
     bool isOpen() const { return m_conn != nullptr; }
     // The version recorded in the database when it was opened.
@@ -70,11 +78,23 @@ public:
     void executeNative(const QString& sql);
 
     void beginTrans();
+    // BEGIN, then the lock every write transaction of the program takes
+    // (held to its end): one desk's save waits for another's, and each
+    // statement after the lock sees everything committed before it.
+    void beginWrite();
     // A transaction that met an error is rolled back by the server at
     // COMMIT: that is reported as a DbError, not as success.
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const;
+
+    // The database and its server, for messages ("database 'korvane' on
+    // server 'db.office' port 5432"); never the password.
+    QString displayName() const;
+
+    // Calls trace with the text of every statement sent to the server,
+    // BEGIN and COMMIT included (tests); an empty function stops it.
+    void setTrace(std::function<void(const QString&)> trace) { m_trace = std::move(trace); }
 
     // The table that records the schema version.
     static QString metaTable() { return QStringLiteral("korvane_meta"); }
@@ -84,11 +104,16 @@ private:
     QStringList presentTables();
     // Runs text already in the server's form; throws on failure.
     pg_result* run(const QString& sql);
+    // Runs exactly one statement: the server refuses a text with two.
+    pg_result* runOne(const QString& sql);
+    pg_result* check(pg_result* r);
     [[noreturn]] void raise(pg_result* result);
     void requireOpen() const;
 
     pg_conn* m_conn = nullptr;
     int m_openedVersion = 0;
+    QString m_displayName;
+    std::function<void(const QString&)> m_trace;
 };
 
 // Rolls back unless committed.

@@ -2,6 +2,8 @@
 
 #include "data/Connection.h"
 #include "data/DbError.h"
+#include "data/ImplicitOrder.h"
+#include "data/PgConnection.h"
 #include "data/SqlDialect.h"
 #include "data/SqlText.h"
 
@@ -134,6 +136,10 @@ void Recordset::prepare(const QString& sql)
 {
     if (!m_db->isOpen())
         throw DbError(QStringLiteral("The database is not open."));
+    if (m_db->server()) {
+        readFromServer(sql);
+        return;
+    }
     const QByteArray text = m_db->optimise(translateSql(sql)).toUtf8();
     const char* tail = nullptr;
     sqlite3_stmt* stmt = nullptr;
@@ -166,8 +172,8 @@ void Recordset::prepare(const QString& sql)
     if (m_buffered) {
         // Read every row now and release the statement (and its read lock).
         while (!m_atEnd) {
-            std::vector<QVariant> row;
-            row.reserve(size_t(n));
+            QVariantList row;
+            row.reserve(n);
             for (int i = 0; i < n; ++i)
                 row.push_back(readCurrent(i));
             m_rows.push_back(std::move(row));
@@ -178,6 +184,41 @@ void Recordset::prepare(const QString& sql)
         m_position = 0;
         m_atEnd = m_rows.empty();
     }
+}
+
+void Recordset::readFromServer(const QString& sql)
+{
+    QString text = sql.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    PgRows result = m_db->server()->query(WithImplicitOrder(text));
+    // The server folds the names it was given to lower case: a name is
+    // shown as the statement spells it ("exeName", not "exename").
+    m_names.clear();
+    for (const QString& name : std::as_const(result.columns)) {
+        qsizetype at = -1;
+        for (qsizetype from = 0; (at = sql.indexOf(name, from, Qt::CaseInsensitive)) >= 0;
+             from = at + 1) {
+            const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+            const bool before = at > 0 && wordChar(sql[at - 1]);
+            const bool after = at + name.size() < sql.size() && wordChar(sql[at + name.size()]);
+            if (!before && !after)
+                break;
+        }
+        m_names << (at >= 0 ? sql.mid(at, name.size()) : name);
+    }
+    m_index.clear();
+    m_isDate.assign(size_t(m_names.size()), false);
+    m_textCache.assign(size_t(m_names.size()), {});
+    for (int i = 0; i < m_names.size(); ++i) {
+        m_index.insert(m_names[i].toLower(), i);
+        m_isDate[size_t(i)] = result.dateColumns.value(i);
+    }
+    m_rows = std::move(result.rows);
+    m_buffered = true;
+    m_open = true;
+    m_position = 0;
+    m_atEnd = m_rows.isEmpty();
 }
 
 void Recordset::step()
@@ -244,7 +285,7 @@ void Recordset::moveNext()
         throw DbError(kNoCurrentRow);
     ++m_position;
     if (m_buffered)
-        m_atEnd = m_position >= qsizetype(m_rows.size());
+        m_atEnd = m_position >= m_rows.size();
     else
         step();
 }
@@ -286,7 +327,7 @@ QVariant Recordset::columnValue(int index) const
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to "
                                      "the requested name or ordinal."));
     if (m_buffered)
-        return m_rows[size_t(m_position)][size_t(index)];
+        return m_rows[m_position][index];
     return readCurrent(index);
 }
 

@@ -20,8 +20,9 @@ enum class LockType { ReadOnly, Pessimistic, Optimistic, BatchOptimistic };
 // qlonglong for whole numbers, double for decimals, QString for text and
 // QDate for date columns.
 //
-// A forward-only result streams its rows from the engine; the other cursor
-// kinds read every row at open so that find and move first are cheap.
+// A forward-only result on a file streams its rows from the engine; the
+// other cursor kinds, and every result from a server, read every row at
+// open so that find and move first are cheap.
 class Recordset {
 public:
     Recordset() = default;
@@ -76,6 +77,7 @@ public:
 
 private:
     void prepare(const QString& sql);
+    void readFromServer(const QString& sql);
     void step();
     void requireRow() const;
     QVariant columnValue(int index) const;
@@ -91,9 +93,9 @@ private:
     bool m_atEnd = true;
     qsizetype m_position = 0; // row number of the current row
     QStringList m_names;
-    std::vector<bool> m_isDate;                // declared DATE columns
-    QHash<QString, int> m_index;               // lower-case name -> position
-    std::vector<std::vector<QVariant>> m_rows; // buffered cursors only
+    std::vector<bool> m_isDate;  // declared DATE columns
+    QHash<QString, int> m_index; // lower-case name -> position
+    QList<QVariantList> m_rows;  // buffered cursors and server results
     // Last text read per column: a value repeated from row to row (types,
     // services, statuses, cities) is shared instead of converted again.
     // ASCII texts are compared with the text itself; others keep their bytes.

@@ -192,6 +192,10 @@ const QStringList& postgresIndexes()
         s << QStringLiteral("CREATE INDEX ixStatusDue ON trnEnquiryStatus (enqFollDate, enqCode) "
                             "INCLUDE (enqPercentage, enqAmount) WHERE ") +
                  open;
+        // An enquiry has one current record: a follow-up that would leave
+        // two is refused, whatever two desks do at once.
+        s << QStringLiteral("CREATE UNIQUE INDEX uxStatusCurrent ON trnEnquiryStatus (enqCode) "
+                            "WHERE lower(enqKey) = lower('F')");
         return s;
     }();
     return all;
@@ -200,6 +204,13 @@ const QStringList& postgresIndexes()
 const QStringList& postgresStatements()
 {
     static const QStringList all = tablesFor(Engine::PostgreSQL) + postgresIndexes();
+    return all;
+}
+
+const QStringList& scratchTables()
+{
+    static const QStringList all{QStringLiteral("rptEnquiryStatus"), QStringLiteral("rptGraph"),
+                                 QStringLiteral("rptSalesPipeLine"), QStringLiteral("rptTarget")};
     return all;
 }
 

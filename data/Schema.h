@@ -34,6 +34,9 @@ bool isTextColumn(const QString& name);
 // The first version's statements, as the tool wrote them before versions
 // were recorded: for tests of the upgrade.
 QStringList firstVersionStatements();
+// The tables the printout and the charts fill and read back within one
+// transaction: on a server each connection has its own.
+const QStringList& scratchTables();
 
 } // namespace Schema
 

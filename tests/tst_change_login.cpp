@@ -409,6 +409,14 @@ void TestChangeLogin::databaseKeepsLoginNamesUnique()
     }
     QCOMPARE(refused, !stored);
     QCOMPARE(m_t->db.count("SELECT COUNT(*) FROM mstExecutive WHERE exeCode=10"), stored ? 1 : 0);
+    if (m_t->db.db().server()) {
+        // On a server the key is on the lower-case login name.
+        const QString def =
+            m_t->db.scalar("SELECT indexdef FROM pg_indexes WHERE indexname='uxexecutivelogin'");
+        QVERIFY2(def.contains(QLatin1String("UNIQUE")) && def.contains(QLatin1String("lower(")),
+                 qPrintable(def));
+        return;
+    }
     // The stored key names nothing of the program's own: only the engine's
     // NOCASE.
     const QString sql = m_t->db.scalar(

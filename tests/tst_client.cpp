@@ -311,10 +311,7 @@ void TestClient::showUnknownClient()
 
 void TestClient::refusedInsertKeepsWindow()
 {
-    m_t->db.db().executeNative(
-        QStringLiteral("CREATE TRIGGER refuseClient BEFORE INSERT ON "
-                       "mstClient BEGIN SELECT RAISE(ABORT, 'disk is full'); "
-                       "END"));
+    m_t->db.refuseInserts(QStringLiteral("mstClient"), QStringLiteral("disk is full"));
     Client c(*m_t, QStringLiteral("CREATE"));
     c.txtName->setText(QStringLiteral("Nova"));
     c.txtPhone->setText(QStringLiteral("0471"));
@@ -329,7 +326,7 @@ void TestClient::refusedInsertKeepsWindow()
     QCOMPARE(c.txtCity->text(), QStringLiteral("Kochi"));
     QCOMPARE(m_t->db.count(QStringLiteral("SELECT COUNT(*) FROM mstClient")), 2);
 
-    m_t->db.db().executeNative(QStringLiteral("DROP TRIGGER refuseClient"));
+    m_t->db.allowInserts(QStringLiteral("mstClient"));
     m_t->messages.clear();
     c.ok();
     QVERIFY(m_t->messages.isEmpty());

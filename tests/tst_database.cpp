@@ -2,6 +2,7 @@
 // procedures NextNumber, numeric value and quoting.
 #include "BadFiles.h"
 #include "TestDb.h"
+#include "TestEngine.h"
 #include "app/ModAdmin.h"
 #include "app/NewRecord.h"
 #include "data/DbError.h"
@@ -97,7 +98,7 @@ void TestDatabase::valuesReadBackWithTheirKinds()
     t.exec(QStringLiteral("INSERT INTO trnEnquiryRegister (enqCode,enqDate,enqType,enqPercentage,"
                           "enqAmount) VALUES (1,#05/Jan/2004#,'',2.5,100)"));
     Recordset rs(QStringLiteral("SELECT enqCode,enqDate,enqType,enqPercentage,enqAmount,"
-                                "enqFollowdate, SUM(enqAmount) AS s FROM trnEnquiryRegister"),
+                                "enqFollowdate FROM trnEnquiryRegister"),
                  t.db());
     QCOMPARE(rs.field(0).typeId(), QMetaType::LongLong);
     QCOMPARE(rs.field(1).toDate(), QDate(2004, 1, 5));
@@ -169,6 +170,11 @@ void TestDatabase::oneStatementPerCall_data()
     QTest::newRow("pragma") << "PRAGMA key='other'";
     QTest::newRow("drop") << "DROP TABLE mstClient";
     QTest::newRow("load extension") << "SELECT load_extension('libx')";
+    QTest::newRow("setting") << "SELECT set_config('search_path', 'elsewhere', false)";
+    QTest::newRow("server file read") << "SELECT pg_read_file('/etc/passwd')";
+    QTest::newRow("copy out") << "COPY mstClient TO '<folder>/x.db'";
+    QTest::newRow("set") << "SET search_path TO elsewhere";
+    QTest::newRow("transaction control") << "COMMIT";
     QTest::newRow("empty") << "   ";
 }
 
@@ -245,6 +251,7 @@ void TestDatabase::nextNumber()
 // would have to write a second time.
 void TestDatabase::codeTakenUnderWriteLock()
 {
+    SKIP_ON_SERVER("another program holding the file's write lock");
     TestDb t;
     AddClients(t, {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
     data::Connection other;

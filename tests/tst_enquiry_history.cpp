@@ -1,6 +1,7 @@
 // The enquiry history: its lists, the checks of Search, the filters and
 // layouts of the list, and the view-only follow-up window it opens.
 #include "Drive.h"
+#include "TestEngine.h"
 #include "TypeDate.h"
 #include "WindowTest.h"
 #include "data/Recordset.h"
@@ -141,7 +142,8 @@ QStringList StatusTable(TestDb& t)
 {
     return LayerColumn(t, QStringLiteral("SELECT enqCode||'|'||enqFollDate||'|'||enqStatus||'|'||"
                                          "enqKey||'|'||enqPercentage FROM trnEnquiryStatus "
-                                         "ORDER BY rowid"));
+                                         "ORDER BY ") +
+                              StatusRecordOrder());
 }
 
 // Chooses an entry of a list as the user does: the list opened, the entry

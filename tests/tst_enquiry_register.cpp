@@ -540,9 +540,8 @@ void TestEnquiryRegister::salesPersonsByRole()
 
 void TestEnquiryRegister::failingStatusInsertKeepsEverything()
 {
-    m_t->db.db().executeNative(
-        QStringLiteral("CREATE TRIGGER refuseStatus BEFORE INSERT ON trnEnquiryStatus "
-                       "BEGIN SELECT RAISE(ABORT, 'status records are refused'); END"));
+    m_t->db.refuseInserts(QStringLiteral("trnEnquiryStatus"),
+                          QStringLiteral("status records are refused"));
     Register r(*m_t);
     r.fillValid();
     QTest::keyClicks(r.txtAmount, QStringLiteral("700"));
@@ -561,7 +560,7 @@ void TestEnquiryRegister::failingStatusInsertKeepsEverything()
     QCOMPARE(r.txtComments->text(), QStringLiteral("keep me"));
 
     // Once the database takes it again, the same entry is saved.
-    m_t->db.db().executeNative(QStringLiteral("DROP TRIGGER refuseStatus"));
+    m_t->db.allowInserts(QStringLiteral("trnEnquiryStatus"));
     m_t->messages.clear();
     r.ok();
     QVERIFY(m_t->messages.isEmpty());

@@ -604,9 +604,7 @@ void TestEnquiryStatus::errorsAreReported()
     w->cmdShow->click();
     QCOMPARE(w->grdStatus->rows(), 3);
     t.db.exec("INSERT INTO rptEnquiryStatus(No,Client) VALUES (1,'kept')");
-    t.db.db().executeNative(QStringLiteral("CREATE TRIGGER failPrint BEFORE INSERT ON "
-                                           "rptEnquiryStatus BEGIN SELECT RAISE(ABORT,'disk is "
-                                           "full'); END"));
+    t.db.refuseInserts(QStringLiteral("rptEnquiryStatus"), QStringLiteral("disk is full"));
     w->cmdPrint->click();
     QCOMPARE(t.messages.texts().size(), 1);
     QVERIFY2(t.messages.last().text.contains(QStringLiteral("disk is full")),

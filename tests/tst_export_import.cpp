@@ -397,9 +397,8 @@ void TestExportImport::importRefusesBadHeader()
 void TestExportImport::importRollsBackWhenTheDatabaseFails()
 {
     TestDb t(false);
-    t.db().executeNative(QStringLiteral(
-        "CREATE TRIGGER refuseBoom BEFORE INSERT ON mstClient WHEN NEW.cltName = 'Boom' "
-        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    t.refuseInserts(QStringLiteral("mstClient"), QStringLiteral("refused by the test"),
+                    QStringLiteral("NEW.cltName = 'Boom'"));
     QVERIFY_THROWS_EXCEPTION(data::DbError,
                              data::ImportClients(t.db(), "name,phone\nOne,1\nTwo,2\nBoom,3\n"));
     QCOMPARE(t.count("SELECT COUNT(*) FROM mstClient"), 0);

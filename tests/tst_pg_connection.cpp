@@ -165,11 +165,12 @@ void TestPgConnection::createSchemaRefusesAnExistingOne()
 
 void TestPgConnection::sessionSettingsWinOverTheDatabase()
 {
-    QCOMPARE(m_db.query(QStringLiteral("SHOW DateStyle")).value(0, 0),
+    QCOMPARE(m_db.query(QStringLiteral("SELECT current_setting('DateStyle')")).value(0, 0),
              QVariant(QStringLiteral("ISO, DMY")));
-    QCOMPARE(m_db.query(QStringLiteral("SHOW standard_conforming_strings")).value(0, 0),
+    QCOMPARE(m_db.query(QStringLiteral("SELECT current_setting('standard_conforming_strings')"))
+                 .value(0, 0),
              QVariant(QStringLiteral("on")));
-    QCOMPARE(m_db.query(QStringLiteral("SHOW client_encoding")).value(0, 0),
+    QCOMPARE(m_db.query(QStringLiteral("SELECT current_setting('client_encoding')")).value(0, 0),
              QVariant(QStringLiteral("UTF8")));
 }
 

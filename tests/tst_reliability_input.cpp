@@ -149,7 +149,8 @@ void Seed(WindowTest& t)
 {
     // Durability is not what these tests look at; without waiting for the
     // disk they run several times faster.
-    t.db.db().executeNative(QStringLiteral("PRAGMA synchronous=OFF"));
+    if (!t.db.db().server())
+        t.db.db().executeNative(QStringLiteral("PRAGMA synchronous=OFF"));
     t.db.exec(QStringLiteral("INSERT INTO mstExecutive VALUES (1,'Boss','Head','boss','boss','',"
                              "'A'),(2,'Anita','Sales','anita','anita','South','U')"));
     t.db.exec(QStringLiteral("INSERT INTO mstClient VALUES (1,'Apex','0471 55512','9847012345',"

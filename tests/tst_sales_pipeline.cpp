@@ -371,9 +371,8 @@ void TestSalesPipeline::failureIsReportedAndUndone()
     const QStringList before = Rows(m_t->db);
     const QString title = w->chtSales->titleText();
     // The third band's row cannot be written: the refill fails half way.
-    m_t->db.db().executeNative(QStringLiteral(
-        "CREATE TRIGGER tBroken BEFORE INSERT ON rptSalesPipeLine WHEN "
-        "substr(NEW.Range,1,5)='60-30' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    m_t->db.refuseInserts(QStringLiteral("rptSalesPipeLine"), QStringLiteral("disk full"),
+                          QStringLiteral("substr(NEW.Range,1,5)='60-30'"));
     Run(w, QStringLiteral("April"));
     QCOMPARE(m_t->messages.count(), 1);
     QVERIFY2(m_t->messages.last().text.contains(QLatin1String("disk full")),

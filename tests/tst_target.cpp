@@ -2,6 +2,7 @@
 #include "Drive.h"
 #include "LockHolder.h"
 #include "TargetRows.h"
+#include "TestEngine.h"
 #include "WindowTest.h"
 #include "app/CurrentDate.h"
 #include "app/ModAdmin.h"
@@ -456,6 +457,7 @@ void TestTarget::uniqueKeyPerPersonMonthAndYear()
 // lock and checks again under its own.
 void TestTarget::secondProgramsTargetIsNotStoredTwice()
 {
+    SKIP_ON_SERVER("another program holding the file's write lock");
     TargetWindow f(open());
     f.choose(QStringLiteral("March"), QStringLiteral("Ravi Kumar"));
     f.typeAmount(QStringLiteral("5000"));

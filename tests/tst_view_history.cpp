@@ -1,5 +1,6 @@
 // The follow-up window: recording a follow-up through its widgets, the
 // date check, the view-only use, and the save as one transaction.
+#include "TestEngine.h"
 #include "WindowTest.h"
 #include "app/ModAdmin.h"
 #include "data/DbError.h"
@@ -57,8 +58,9 @@ QList<StatusRow> Records(TestDb& t, int code,
     return FailOnDbError(where, [&] {
         QList<StatusRow> out;
         data::Recordset rs(
-            QStringLiteral("SELECT * FROM trnEnquiryStatus WHERE enqCode=%1 ORDER BY rowid")
-                .arg(code),
+            QStringLiteral("SELECT * FROM trnEnquiryStatus WHERE enqCode=%1 ORDER BY %2")
+                .arg(code)
+                .arg(StatusRecordOrder()),
             t.db());
         for (; !rs.eof(); rs.moveNext())
             out << StatusRow{
@@ -282,9 +284,7 @@ void TestViewHistory::failingInsertKeepsCurrentRecord()
 {
     WindowTest t;
     Fixture(t.db);
-    t.db.db().executeNative(QStringLiteral("CREATE TRIGGER failInsert BEFORE INSERT ON "
-                                           "trnEnquiryStatus BEGIN SELECT RAISE(ABORT,'disk is "
-                                           "full'); END"));
+    t.db.refuseInserts(QStringLiteral("trnEnquiryStatus"), QStringLiteral("disk is full"));
     QPointer<frmViewHistory> f = OpenFilled(t);
     f->mskFDate2->setText(QStringLiteral("01/03/2024"));
     f->txtReason->setText(QStringLiteral("kept on screen"));
@@ -304,7 +304,7 @@ void TestViewHistory::failingInsertKeepsCurrentRecord()
     QCOMPARE(Tag(f->grdView), QStringLiteral("7"));
 
     // Once the fault is gone the same window saves.
-    t.db.db().executeNative(QStringLiteral("DROP TRIGGER failInsert"));
+    t.db.allowInserts(QStringLiteral("trnEnquiryStatus"));
     f->cmdOK->click();
     QTRY_VERIFY(!f);
     QCOMPARE(Keys(Records(t.db, 7)), QStringLiteral("PF"));

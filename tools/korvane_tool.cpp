@@ -1,21 +1,25 @@
 // korvane-tool: creates Korvane database files, runs one statement against
 // them, upgrades, copies and restores them, exports their tables and imports
-// clients. The program itself never creates a database.
+// clients; creates the tables on a database server and moves a file onto
+// it. The program itself never creates a database.
 #include "data/Backup.h"
 #include "data/ClientImport.h"
 #include "data/Connection.h"
+#include "data/CopyTables.h"
 #include "data/DbError.h"
 #include "data/DemoData.h"
 #include "data/Export.h"
+#include "data/PgConnection.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
+#include "data/ServerSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
-#include <sqlite3.h>
+#include <functional>
 
 namespace {
 
@@ -35,7 +39,15 @@ int usage()
                "place of FILE\n"
                "  korvane-tool export [FILE] DIR                   every table as DIR/TABLE.csv\n"
                "  korvane-tool import-clients CSV [FILE]           add the clients of a CSV file\n"
-               "FILE defaults to Korvane.MDB beside the program.\n",
+               "  korvane-tool --server SETTINGS create NAME LOGIN PASSWORD\n"
+               "  korvane-tool --server SETTINGS demo\n"
+               "  korvane-tool --server SETTINGS sql STATEMENT\n"
+               "  korvane-tool --server SETTINGS import-clients CSV\n"
+               "  korvane-tool --server SETTINGS copy [FILE]       every row of FILE onto the "
+               "server\n"
+               "FILE defaults to Korvane.MDB beside the program. SETTINGS is a server file "
+               "(as Korvane.server):\nthe tables are made in its database, which must have "
+               "none, or used there.\n",
                stderr);
     return 2;
 }
@@ -57,6 +69,39 @@ int failed(const data::Error& e)
 {
     std::fprintf(stderr, "korvane-tool: %s\n", e.description().toUtf8().constData());
     return 1;
+}
+
+// The server of --server, or none: the commands then work on files.
+struct Target {
+    QString conninfo;
+    bool isServer() const { return !conninfo.isEmpty(); }
+};
+
+// Creates the tables (on the server, or as a new file), fills them, and
+// takes everything away again when the filling fails.
+void createAndFill(data::Connection& db, const Target& target, const QString& file,
+                   const std::function<void()>& fill)
+{
+    if (target.isServer())
+        db.createServer(target.conninfo);
+    else
+        db.createFile(file, data::Connection::databasePassword());
+    try {
+        fill();
+    } catch (...) {
+        if (db.server()) {
+            try {
+                db.server()->dropSchema();
+            } catch (const data::Error& e) {
+                std::fprintf(stderr, "korvane-tool: the tables made could not be taken away: %s\n",
+                             e.description().toUtf8().constData());
+            }
+        }
+        db.close();
+        if (!target.isServer())
+            QFile::remove(file);
+        throw;
+    }
 }
 
 // export [FILE] DIR
@@ -82,15 +127,18 @@ int exportTables(const QStringList& args)
 }
 
 // import-clients CSV [FILE]
-int importClients(const QStringList& args)
+int importClients(const QStringList& args, const Target& target)
 {
-    if (args.size() < 2 || args.size() > 3)
+    if (args.size() < 2 || args.size() > (target.isServer() ? 2 : 3))
         return usage();
     const QString csv = args[1];
     const QString file = args.size() == 3 ? args[2] : defaultFile();
     try {
         data::Connection db;
-        db.openFile(file, data::Connection::databasePassword());
+        if (target.isServer())
+            db.openServer(target.conninfo);
+        else
+            db.openFile(file, data::Connection::databasePassword());
         const data::ClientImportResult result = data::ImportClientsFile(db, csv);
         if (!result.problems.isEmpty()) {
             std::fprintf(stderr,
@@ -106,8 +154,9 @@ int importClients(const QStringList& args)
             std::printf("No clients in %s; nothing added.\n", qPrintable(csv));
         else
             std::printf("Added %d client(s) to %s, codes %d to %d.\n", result.added,
-                        qPrintable(QFileInfo(file).absoluteFilePath()), result.firstCode,
-                        result.lastCode);
+                        qPrintable(target.isServer() ? db.displayName()
+                                                     : QFileInfo(file).absoluteFilePath()),
+                        result.firstCode, result.lastCode);
         return 0;
     } catch (const data::Error& e) {
         return failed(e);
@@ -119,14 +168,36 @@ int importClients(const QStringList& args)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    Target target;
+    if (!args.isEmpty() && args[0] == QLatin1String("--server")) {
+        if (args.size() < 3)
+            return usage();
+        try {
+            target.conninfo = data::ServerSettings::readFile(args[1]);
+        } catch (const data::Error& e) {
+            return failed(e);
+        }
+        args = args.mid(2);
+    }
     if (args.isEmpty())
         return usage();
     const QString command = args[0];
+    if (command == QLatin1String("import-clients"))
+        return importClients(args, target);
+    static const QStringList serverCommands{QStringLiteral("create"), QStringLiteral("demo"),
+                                            QStringLiteral("sql"), QStringLiteral("copy")};
+    if (target.isServer() && !serverCommands.contains(command)) {
+        std::fprintf(stderr, "korvane-tool: %s works on database files only.\n",
+                     qPrintable(command));
+        return 2;
+    }
+    if (!target.isServer() && command == QLatin1String("copy")) {
+        std::fputs("korvane-tool: copy needs --server SETTINGS.\n", stderr);
+        return 2;
+    }
     if (command == QLatin1String("export"))
         return exportTables(args);
-    if (command == QLatin1String("import-clients"))
-        return importClients(args);
     const QString key = data::Connection::databasePassword();
     try {
         data::Connection db;
@@ -142,41 +213,61 @@ int main(int argc, char* argv[])
                            stderr);
                 return 2;
             }
+            if (target.isServer() && args.size() == 5)
+                return usage();
             const QString file = args.size() == 5 ? args[4] : defaultFile();
-            db.createFile(file, key);
-            try {
-                data::AddAdministrator(db, name, login, password);
-            } catch (...) {
-                db.close();
-                QFile::remove(file);
-                throw;
-            }
+            createAndFill(db, target, file,
+                          [&] { data::AddAdministrator(db, name, login, password); });
             std::printf("Created %s with the administrator %s.\n",
-                        qPrintable(QFileInfo(file).absoluteFilePath()), qPrintable(login));
+                        qPrintable(target.isServer() ? db.displayName()
+                                                     : QFileInfo(file).absoluteFilePath()),
+                        qPrintable(login));
             return 0;
         }
         if (command == QLatin1String("demo")) {
+            if (args.size() > (target.isServer() ? 1 : 2))
+                return usage();
+            const QString file = args.size() == 2 ? args[1] : defaultFile();
+            createAndFill(db, target, file, [&] { data::FillDemoData(db); });
+            std::printf("Created %s with demo data.\n",
+                        qPrintable(target.isServer() ? db.displayName()
+                                                     : QFileInfo(file).absoluteFilePath()));
+            return 0;
+        }
+        if (command == QLatin1String("copy")) {
             if (args.size() > 2)
                 return usage();
             const QString file = args.size() == 2 ? args[1] : defaultFile();
-            db.createFile(file, key);
-            try {
-                data::FillDemoData(db);
-            } catch (...) {
-                db.close();
-                QFile::remove(file);
-                throw;
+            data::Connection source;
+            source.openFile(file, key);
+            QList<data::CopiedTable> copied;
+            createAndFill(db, target, file, [&] { copied = data::CopyTables(source, db); });
+            qint64 rows = 0;
+            for (const data::CopiedTable& t : copied) {
+                std::printf("%s\t%lld row(s)\n", qPrintable(t.table),
+                            static_cast<long long>(t.rows));
+                rows += t.rows;
             }
-            std::printf("Created %s with demo data.\n",
-                        qPrintable(QFileInfo(file).absoluteFilePath()));
+            std::printf("Copied %lld row(s) of %s to the %s; every table's rows counted in "
+                        "both.\n",
+                        static_cast<long long>(rows),
+                        qPrintable(QFileInfo(file).absoluteFilePath()),
+                        qPrintable(db.displayName()));
             return 0;
         }
         if (command == QLatin1String("sql")) {
-            if (args.size() < 2 || args.size() > 3)
+            if (args.size() < 2 || args.size() > (target.isServer() ? 2 : 3))
                 return usage();
-            db.openFile(args.size() == 3 ? args[2] : defaultFile(), key);
+            if (target.isServer())
+                db.openServer(target.conninfo);
+            else
+                db.openFile(args.size() == 3 ? args[2] : defaultFile(), key);
+            if (!args[1].trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive)) {
+                std::printf("%d row(s) affected.\n", db.execute(args[1]));
+                return 0;
+            }
             data::Recordset rs(args[1], db);
-            if (rs.fieldCount() > 0) {
+            {
                 QStringList heading;
                 for (int i = 0; i < rs.fieldCount(); ++i)
                     heading << cell(rs.fieldName(i));
@@ -187,8 +278,6 @@ int main(int argc, char* argv[])
                         row << cell(rs.text(i));
                     std::printf("%s\n", row.join(QLatin1Char('\t')).toUtf8().constData());
                 }
-            } else {
-                std::printf("%d row(s) affected.\n", sqlite3_changes(db.handle()));
             }
             return 0;
         }

@@ -1,20 +1,31 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/PgConnection.h"
 
 #include <QString>
 #include <QStringList>
 #include <sqlite3.h>
 
 // Records the text of every statement the engine starts on a connection
-// while it lives (BEGIN and COMMIT included), in order.
+// while it lives (BEGIN and COMMIT included), in order; on a server, the
+// texts sent to it.
 class StatementTrace {
 public:
-    explicit StatementTrace(data::Connection& db) : m_db(db.handle())
+    explicit StatementTrace(data::Connection& db) : m_db(db.handle()), m_server(db.server())
     {
-        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementTrace::record, this);
+        if (m_server)
+            m_server->setTrace([this](const QString& sql) { m_statements << sql.trimmed(); });
+        else
+            sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementTrace::record, this);
     }
-    ~StatementTrace() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    ~StatementTrace()
+    {
+        if (m_server)
+            m_server->setTrace({});
+        else
+            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    }
     StatementTrace(const StatementTrace&) = delete;
     StatementTrace& operator=(const StatementTrace&) = delete;
 
@@ -75,5 +86,6 @@ private:
     }
 
     sqlite3* m_db;
+    data::PgConnection* m_server;
     QStringList m_statements;
 };

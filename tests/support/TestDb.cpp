@@ -1,7 +1,9 @@
 #include "TestDb.h"
 
+#include "TestEngine.h"
 #include "app/ModAdmin.h"
 #include "data/Recordset.h"
+#include "data/ServerSettings.h"
 
 #include <QtTest>
 
@@ -13,7 +15,19 @@ void FailTest(const data::DbError& error, const std::source_location& where)
 
 TestDb::TestDb(bool onSessionConnection) : m_session(onSessionConnection)
 {
-    db().createFile(path(), data::Connection::databasePassword());
+    if (TestOnServer()) {
+        // The program finds the server through the server file in its folder.
+        m_server = TakeServerDatabase();
+        QFile settings(m_dir.filePath(data::ServerSettings::ServerFileName()));
+        if (!settings.open(QIODevice::WriteOnly) || settings.write(m_server.toUtf8()) < 0)
+            qFatal("Cannot write %s", qPrintable(settings.fileName()));
+        settings.close();
+        FailOnDbError(std::source_location::current(), [&] { db().openServer(m_server); });
+        m_name = db().displayName();
+    } else {
+        db().createFile(path(), data::Connection::databasePassword());
+        m_name = path();
+    }
     if (m_session)
         modAdmin::SetProgramFolder(folder());
 }
@@ -21,8 +35,10 @@ TestDb::TestDb(bool onSessionConnection) : m_session(onSessionConnection)
 TestDb::~TestDb()
 {
     // Another fixture may have taken over the session connection since.
-    if (db().fileName() == path())
+    if (db().displayName() == m_name)
         db().close();
+    if (!m_server.isEmpty())
+        ReturnServerDatabase(m_server);
 }
 
 data::Connection& TestDb::db()
@@ -46,4 +62,38 @@ QString TestDb::scalar(const QString& sql, const std::source_location& where)
 int TestDb::count(const QString& sql, const std::source_location& where)
 {
     return scalar(sql, where).toInt();
+}
+
+void TestDb::refuseInserts(const QString& table, const QString& message, const QString& when,
+                           const std::source_location& where)
+{
+    const QString name = QStringLiteral("refuse_") + table;
+    const QString quoted = QString(message).replace(QLatin1Char('\''), QStringLiteral("''"));
+    FailOnDbError(where, [&] {
+        if (db().server()) {
+            db().executeNative(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE "
+                                              "plpgsql AS $f$BEGIN RAISE EXCEPTION '%2'; END$f$")
+                                   .arg(name, quoted));
+            db().executeNative(
+                QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW %3 EXECUTE "
+                               "FUNCTION %1()")
+                    .arg(name, table,
+                         when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
+        } else {
+            db().executeNative(
+                QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3 BEGIN "
+                               "SELECT RAISE(ABORT, '%4'); END")
+                    .arg(name, table,
+                         when.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(when), quoted));
+        }
+    });
+}
+
+void TestDb::allowInserts(const QString& table, const std::source_location& where)
+{
+    FailOnDbError(where, [&] {
+        db().executeNative(
+            QStringLiteral("DROP TRIGGER refuse_%1%2")
+                .arg(table, db().server() ? QStringLiteral(" ON ") + table : QString()));
+    });
 }

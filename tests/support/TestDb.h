@@ -30,8 +30,10 @@ auto FailOnDbError(const std::source_location& where, Work&& work) -> std::invok
     }
 }
 
-// A fresh database with the full schema in a temporary folder, opened on
-// the program's connection (modAdmin::DbConnection) unless told otherwise.
+// A fresh database with the full schema in a temporary folder (or on the
+// test server, see TestEngine.h, with the server file in that folder),
+// opened on the program's connection (modAdmin::DbConnection) unless told
+// otherwise.
 // exec, scalar and count fail the current test on a database error; a test
 // that expects the error calls db().execute itself.
 class TestDb {
@@ -39,7 +41,10 @@ public:
     explicit TestDb(bool onSessionConnection = true);
     ~TestDb();
     QString folder() const { return m_dir.path(); }
+    // The database file (none on the server).
     QString path() const { return m_dir.path() + QStringLiteral("/Korvane.MDB"); }
+    // The server's connection parameters; empty on a file.
+    QString serverInfo() const { return m_server; }
     data::Connection& db();
 
     void exec(const QString& sql,
@@ -49,9 +54,20 @@ public:
                    const std::source_location& where = std::source_location::current());
     int count(const QString& sql,
               const std::source_location& where = std::source_location::current());
+    // Makes the database refuse every insert into the table (those that
+    // meet the condition on NEW, when one is given) with the message, as
+    // a failing disk or a broken constraint would: a trigger on either
+    // engine.
+    void refuseInserts(const QString& table, const QString& message, const QString& when = {},
+                       const std::source_location& where = std::source_location::current());
+    // Takes refuseInserts back.
+    void allowInserts(const QString& table,
+                      const std::source_location& where = std::source_location::current());
 
 private:
     QTemporaryDir m_dir;
     bool m_session;
+    QString m_server; // connection parameters on the server
+    QString m_name;   // what the connection was opened on
     data::Connection m_own;
 };
