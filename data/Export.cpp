@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Csv.h"
+#include "data/PgConnection.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 
@@ -80,8 +81,19 @@ QStringList ExportableTables(Connection& db)
 {
     if (db.server()) {
         // The server's catalogue spells names in lower case: the program's
-        // own spelling of its tables is used.
-        QStringList tables = Connection::requiredTables();
+        // own spelling of its tables is used; the version table is no data.
+        QStringList tables;
+        Recordset rs(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                    "table_schema = 'public' AND table_type = 'BASE TABLE'"),
+                     db);
+        for (; !rs.eof(); rs.moveNext()) {
+            QString name = rs.text(0);
+            for (const QString& known : Connection::requiredTables())
+                if (known.compare(name, Qt::CaseInsensitive) == 0)
+                    name = known;
+            if (name != PgConnection::metaTable())
+                tables << name;
+        }
         std::sort(tables.begin(), tables.end());
         return tables;
     }

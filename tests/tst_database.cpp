@@ -305,7 +305,17 @@ void TestDatabase::nextNumberLimits()
 {
     QFETCH(QString, value);
     TestDb t;
-    t.exec(QStringLiteral("INSERT INTO rptGraph (Name,exeCode) VALUES ('x',%1)").arg(value));
+    const QString insert =
+        QStringLiteral("INSERT INTO rptGraph (Name,exeCode) VALUES ('x',%1)").arg(value);
+    if (t.db().server()) {
+        try {
+            t.db().execute(insert);
+        } catch (const data::DbError&) {
+            QSKIP("the server's integer column refuses such a value itself");
+        }
+    } else {
+        t.exec(insert);
+    }
     QVERIFY_THROWS_EXCEPTION(
         data::DbError, modAdmin::NextNumber(QStringLiteral("rptGraph"), QStringLiteral("exeCode")));
 }

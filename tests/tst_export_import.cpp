@@ -187,8 +187,10 @@ void TestExportImport::exportWritesEveryTableWithoutPassword()
     t.exec(QStringLiteral("INSERT INTO trnEnquiryRegister (enqCode,enqDate,enqAmount) VALUES "
                           "(2,#31/12/1999#,1E20)"));
     // A table the program does not know is exported too.
-    t.db().executeNative(QStringLiteral("CREATE TABLE zNotes (n INTEGER, note TEXT)"));
-    t.db().executeNative(QStringLiteral("INSERT INTO zNotes VALUES (1, 'kept')"));
+    // A server spells an unquoted name in lower case.
+    const QString extra = t.db().server() ? QStringLiteral("znotes") : QStringLiteral("zNotes");
+    t.db().executeNative(QStringLiteral("CREATE TABLE %1 (n INTEGER, note TEXT)").arg(extra));
+    t.db().executeNative(QStringLiteral("INSERT INTO %1 VALUES (1, 'kept')").arg(extra));
 
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/out/new");
@@ -197,7 +199,7 @@ void TestExportImport::exportWritesEveryTableWithoutPassword()
     for (const data::ExportedTable& e : tables)
         names << e.table;
     QStringList expected = data::Connection::requiredTables();
-    expected << QStringLiteral("zNotes");
+    expected << extra;
     QCOMPARE(QSet<QString>(names.cbegin(), names.cend()),
              QSet<QString>(expected.cbegin(), expected.cend()));
     QCOMPARE(QDir(folder).entryList({"*.csv"}, QDir::Files).size(), expected.size());
@@ -227,7 +229,7 @@ void TestExportImport::exportWritesEveryTableWithoutPassword()
     QCOMPARE(cell(2, "enqAmount"), QStringLiteral("100000000000000000000"));
     QCOMPARE(cell(2, "enqFollowdate"), QString());
     QCOMPARE(cell(2, "enqExeCode"), QString());
-    QCOMPARE(readFile(folder + "/zNotes.csv"), QByteArray("n,note\r\n1,kept\r\n"));
+    QCOMPARE(readFile(folder + "/" + extra + ".csv"), QByteArray("n,note\r\n1,kept\r\n"));
     // An empty table still has its header line.
     QCOMPARE(readFile(folder + "/rptTarget.csv"), QByteArray("Month,ExeCode,Traget,Actuals\r\n"));
 }

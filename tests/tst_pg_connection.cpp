@@ -357,11 +357,11 @@ void TestPgConnection::lostConnection()
 {
     PgConnection other;
     other.open(info(QStringLiteral("korvane")));
-    const QVariant pid = other.query(QStringLiteral("SELECT pg_backend_pid()")).value(0, 0);
-    QCOMPARE(
-        m_db.query(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid.toLongLong()))
-            .value(0, 0),
-        QVariant(true));
+    // Every other session on the database ends: the server's functions are
+    // for native text only.
+    m_db.executeNative(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM "
+                                      "pg_stat_activity WHERE datname = 'korvane' AND pid <> "
+                                      "pg_backend_pid()"));
     const auto error = errorOf([&] { other.query(QStringLiteral("SELECT 1")); });
     QVERIFY(error);
     QVERIFY2(error->description().contains(QLatin1String("connection to the database server was "

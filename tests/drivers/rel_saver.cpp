@@ -4,6 +4,7 @@
 //
 //   rel_saver FILE SEED SECONDS [--executives] [--few-enquiries]
 //
+// FILE is a database file, or a server file (name ending in .server).
 // SECONDS 0 runs until the process is killed. Lines written:
 //   ready                      the database is open, saving starts
 //   E <code> <marker> <ms>     enquiry stored (marker in enqType and enqComments)
@@ -20,6 +21,7 @@
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Recordset.h"
+#include "data/ServerSettings.h"
 #include "data/SqlText.h"
 #include "screens/enquiry/EnquirySave.h"
 #include "screens/enquiry/FollowUpSave.h"
@@ -169,8 +171,9 @@ private:
         field("txtPost")->setText(QStringLiteral("Sales"));
         // Login names are unique: each program makes its own, within the
         // ten characters of the column.
-        field("txtUserID")->setText(QString::number(::getpid(), 36) + QLatin1Char('.') +
-                                    QString::number(m_seq, 36));
+        field("txtUserID")
+            ->setText(QString::number(::getpid(), 36) + QLatin1Char('.') +
+                      QString::number(m_seq, 36));
         field("txtPassword")->setText(QStringLiteral("pw"));
         field("txtCPassword")->setText(QStringLiteral("pw"));
         field("txtDivision")->setText(QStringLiteral("North"));
@@ -215,7 +218,11 @@ int main(int argc, char* argv[])
         return 2;
     }
     try {
-        modAdmin::DbConnection.openFile(args[1], data::Connection::databasePassword());
+        // A server file (Korvane.server) names a database server instead.
+        if (args[1].endsWith(QLatin1String(".server")))
+            modAdmin::DbConnection.openServer(data::ServerSettings::readFile(args[1]));
+        else
+            modAdmin::DbConnection.openFile(args[1], data::Connection::databasePassword());
     } catch (const data::DbError& e) {
         std::fprintf(stderr, "rel_saver: %s\n", e.description().toUtf8().constData());
         return 1;

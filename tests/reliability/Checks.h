@@ -47,15 +47,20 @@ inline qlonglong Number(data::Connection& db, const QString& sql)
 
 // A new database with the one sales person, client, service and segment
 // the driver's saves refer to.
-inline void SeedForDriver(data::Connection& db, const QString& path)
+inline void SeedRows(data::Connection& db)
 {
-    db.createFile(path, data::Connection::databasePassword());
     db.execute(QStringLiteral("INSERT INTO mstExecutive(exeCode,exeName,exeUID,exePassword,exeRole)"
                               "VALUES(1,'Anita','anita','anita','U')"));
     db.execute(
         QStringLiteral("INSERT INTO mstClient(cltCode,cltName,cltPhone)VALUES(1,'Apex','1')"));
     db.execute(QStringLiteral("INSERT INTO mstService(srNo,Name,Type)VALUES(1,'Software','SR'),"
                               "(2,'Retail','SG')"));
+}
+
+inline void SeedForDriver(data::Connection& db, const QString& path)
+{
+    db.createFile(path, data::Connection::databasePassword());
+    SeedRows(db);
     db.close();
 }
 
@@ -117,7 +122,8 @@ struct Reported {
 inline QStringList InvariantFaults(data::Connection& db)
 {
     QStringList faults;
-    const QString integrity = db.integrityCheck();
+    // A server checks its own pages; a file is checked here.
+    const QString integrity = db.server() ? QStringLiteral("ok") : db.integrityCheck();
     if (integrity != QLatin1String("ok"))
         faults << QStringLiteral("integrity check: ") + integrity;
     const qlonglong notOneCurrent = Number(

@@ -97,6 +97,23 @@ bool PgServer::start()
               QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-sync")},
              60000))
         return false;
+    if (!m_passwordRoles.isEmpty()) {
+        // The first matching line of pg_hba.conf decides.
+        QFile hba(data + QStringLiteral("/pg_hba.conf"));
+        QByteArray lines;
+        for (const QString& role : m_passwordRoles)
+            lines += "local all " + role.toUtf8() + " scram-sha-256\n";
+        if (!hba.open(QIODevice::ReadOnly)) {
+            m_error = QStringLiteral("Cannot read %1").arg(hba.fileName());
+            return false;
+        }
+        lines += hba.readAll();
+        hba.close();
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) || hba.write(lines) < 0) {
+            m_error = QStringLiteral("Cannot write %1").arg(hba.fileName());
+            return false;
+        }
+    }
     // Only the Unix socket in the folder; no TCP port. Durability is of no
     // use to a server that is removed at the end.
     const QString options = QStringLiteral("-c listen_addresses='' -k %1 -p %2 -c fsync=off "

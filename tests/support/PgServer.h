@@ -4,6 +4,7 @@
 // folder (UTF-8, C.UTF-8 locale), reached only through a Unix socket in
 // that folder, stopped and removed when the object goes.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class PgServer {
@@ -16,6 +17,9 @@ public:
     // Creates the cluster and starts the server; false with error() set
     // when it cannot (the server programs missing among them).
     bool start();
+    // Before start: the role logs in with its password (scram-sha-256)
+    // instead of being trusted.
+    void requirePasswordFor(const QString& role) { m_passwordRoles << role; }
     void stop();
     QString error() const { return m_error; }
 
@@ -30,4 +34,5 @@ private:
     QString m_error;
     bool m_running = false;
     bool m_asPostgresUser = false;
+    QStringList m_passwordRoles;
 };

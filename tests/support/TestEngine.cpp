@@ -73,12 +73,21 @@ QString TakeServerDatabase()
             data::PgConnection db;
             db.open(databaseInfo(index));
             // Triggers and functions a test made are taken away.
-            db.executeNative(QStringLiteral(
-                "DO $d$DECLARE r record; BEGIN FOR r IN SELECT tgname, tgrelid::regclass AS t "
-                "FROM pg_trigger WHERE NOT tgisinternal LOOP EXECUTE format('DROP TRIGGER %I ON "
-                "%s', r.tgname, r.t); END LOOP; FOR r IN SELECT p.oid::regprocedure AS f FROM "
-                "pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = "
-                "'public' LOOP EXECUTE format('DROP FUNCTION %s', r.f); END LOOP; END$d$"));
+            db.executeNative(
+                QStringLiteral(
+                    "DO $d$DECLARE r record; BEGIN FOR r IN SELECT tgname, tgrelid::regclass AS t "
+                    "FROM pg_trigger WHERE NOT tgisinternal LOOP EXECUTE format('DROP TRIGGER %I "
+                    "ON "
+                    "%s', r.tgname, r.t); END LOOP; FOR r IN SELECT p.oid::regprocedure AS f FROM "
+                    "pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = "
+                    "'public' LOOP EXECUTE format('DROP FUNCTION %s', r.f); END LOOP; FOR r IN "
+                    "SELECT "
+                    "tablename FROM pg_tables WHERE schemaname = 'public' AND tablename NOT IN (") +
+                QStringLiteral("'korvane_meta', '%1'")
+                    .arg(
+                        data::Connection::requiredTables().join(QStringLiteral("', '")).toLower()) +
+                QStringLiteral(
+                    ") LOOP EXECUTE format('DROP TABLE %I', r.tablename); END LOOP; END$d$"));
             QStringList tables = data::Connection::requiredTables();
             db.executeNative(QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(tables.join(u',')));
             p.inUse[index] = true;
