@@ -2,7 +2,9 @@
 
 // The benchmark run: generates (or reuses) a database, opens it on the
 // program's connection and times every operation a user waits for, each
-// against the same query work done through the engine's C API.
+// against the same query work done through the engine's C API. With a
+// server named, the file is copied onto the server and the program's
+// connection is opened there; the baselines then go through libpq.
 
 #include "app/ModAdmin.h"
 #include "bench/Generator.h"
@@ -10,9 +12,12 @@
 #include "bench/Timing.h"
 #include "data/Backup.h"
 #include "data/Connection.h"
+#include "data/CopyTables.h"
 #include "data/DbError.h"
+#include "data/PgConnection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -33,6 +38,9 @@ struct HarnessOptions {
     // The program's folder, which holds the report layouts; empty: the
     // database's folder.
     QString programFolder;
+    // libpq parameters of an empty server database: the file is copied
+    // there and the program runs on the server. Empty: on the file.
+    QString server;
     // Writes the database; the program runs the generator in a separate
     // process so that its memory does not count in the peak.
     std::function<GeneratorResult(const QString& path, const GeneratorOptions&)> generate =
@@ -63,7 +71,15 @@ public:
     const HarnessOptions& options() const { return m_o; }
     QString path() const { return m_path; }
     QTextStream& out() { return m_out; }
-    sqlite3* handle() const { return modAdmin::DbConnection.handle(); }
+    // The program's connection as the baselines reach it.
+    RawDb handle() const { return RawOf(modAdmin::DbConnection); }
+    bool onServer() const { return !m_o.server.isEmpty(); }
+    // An operation that only the file engine has, left out on a server.
+    void skipOnServer(const QString& what, const QString& why)
+    {
+        m_out << QStringLiteral("%1 skipped on the server: %2\n").arg(what, -48).arg(why);
+        m_out.flush();
+    }
     int runs() const { return m_o.runs; }
 
     // Records and prints one line.
@@ -81,6 +97,7 @@ public:
 
 private:
     void prepareDatabase();
+    void copyToServer();
     void timeOpen();
     void timeBackup();
     void timeNextNumber();
@@ -140,15 +157,69 @@ inline void Harness::prepareDatabase()
                      .arg(r.firstDay.toString(Qt::ISODate), r.lastDay.toString(Qt::ISODate))
                      .arg(double(QFileInfo(m_path).size()) / (1024 * 1024), 0, 'f', 1);
     }
-    modAdmin::DbConnection.openFile(m_path, data::Connection::databasePassword());
+    if (onServer()) {
+        copyToServer();
+        modAdmin::DbConnection.openServer(m_o.server);
+    } else {
+        modAdmin::DbConnection.openFile(m_path, data::Connection::databasePassword());
+    }
     modAdmin::SetProgramFolder(m_o.programFolder.isEmpty()
                                    ? QFileInfo(m_path).absolutePath()
                                    : QDir(m_o.programFolder).absolutePath());
 }
 
-// Opening the file, key derivation and the first read included.
+// The file's rows onto the server's empty database, then statistics for
+// the planner.
+inline void Harness::copyToServer()
+{
+    QElapsedTimer t;
+    t.start();
+    data::Connection file;
+    file.openFile(m_path, data::Connection::databasePassword());
+    data::Connection server;
+    server.createServer(m_o.server);
+    qint64 rows = 0;
+    for (const data::CopiedTable& c : data::CopyTables(file, server))
+        rows += c.rows;
+    server.server()->executeNative(QStringLiteral("ANALYZE"));
+    m_out << QStringLiteral("copied %1 rows onto the server (%2) and analysed in %3 s\n")
+                 .arg(rows)
+                 .arg(server.displayName())
+                 .arg(double(t.elapsed()) / 1000, 0, 'f', 1);
+    m_out.flush();
+}
+
+// Opening the file, key derivation and the first read included. On a
+// server: connecting, against a libpq connection and one query.
 inline void Harness::timeOpen()
 {
+    if (onServer()) {
+        Line l;
+        l.operation = QStringLiteral("open database on the server");
+        l.targetMs = 500;
+        l.ratioTarget = false; // the layer also checks the tables and makes its scratch tables
+        const QByteArray conninfo = m_o.server.toUtf8();
+        const QByteArray probe = "SELECT count(*) FROM pg_catalog.pg_tables";
+        server::MarkRendered(probe);
+        for (int i = 0; i < m_o.runs; ++i) {
+            {
+                data::Connection c;
+                l.layer.add(timeOnce([&] { c.openServer(m_o.server); }));
+            }
+            l.raw.add(timeOnce([&] {
+                PGconn* conn = PQconnectdb(conninfo.constData());
+                if (PQstatus(conn) != CONNECTION_OK) {
+                    PQfinish(conn);
+                    throw data::DbError(QStringLiteral("raw connection failed"));
+                }
+                RawScalar(RawDb{nullptr, conn}, probe);
+                PQfinish(conn);
+            }));
+        }
+        l.note = QStringLiteral("raw = connect + one query");
+        report(std::move(l));
+        return;
+    }
     Line l;
     l.operation = QStringLiteral("open database (key derivation)");
     l.targetMs = 500;
@@ -178,6 +249,11 @@ inline void Harness::timeOpen()
 // same backup and integrity check through the C API.
 inline void Harness::timeBackup()
 {
+    if (onServer()) {
+        skipOnServer(QStringLiteral("backup of the database, verified"),
+                     QStringLiteral("the file engine's backup"));
+        return;
+    }
     Line l;
     l.operation = QStringLiteral("backup of the database, verified");
     l.targetMs = 2000;
@@ -186,9 +262,8 @@ inline void Harness::timeBackup()
     const int runs = std::min(m_o.runs, 3);
     for (int i = 0; i < runs; ++i) {
         const QString copy = dir.filePath(QStringLiteral("copy%1.MDB").arg(i));
-        l.layer.add(timeOnce([&] {
-            data::Backup::copy(handle(), copy, data::Connection::databasePassword());
-        }));
+        l.layer.add(timeOnce(
+            [&] { data::Backup::copy(handle(), copy, data::Connection::databasePassword()); }));
         const QByteArray raw = QFile::encodeName(dir.filePath(QStringLiteral("raw%1.MDB").arg(i)));
         l.raw.add(timeOnce([&] {
             sqlite3* out = nullptr;

@@ -30,14 +30,27 @@ namespace bench {
 namespace charts {
 
 // The statements the engine starts on a connection while it lives, as
-// prepared (the dialect already translated).
+// prepared (the dialect already translated); on a server, as sent.
 class Recorder {
 public:
-    explicit Recorder(sqlite3* db) : m_db(db)
+    explicit Recorder(const RawDb& db) : m_db(db.file)
     {
-        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Recorder::record, this);
+        if (m_db) {
+            sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &Recorder::record, this);
+        } else if (data::PgConnection* server = modAdmin::DbConnection.server()) {
+            server->setTrace([this](const QString& sql) {
+                m_statements << sql.toUtf8();
+                server::MarkRendered(m_statements.last());
+            });
+        }
     }
-    ~Recorder() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    ~Recorder()
+    {
+        if (m_db)
+            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+        else if (data::PgConnection* server = modAdmin::DbConnection.server())
+            server->setTrace({});
+    }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
     const QList<QByteArray>& statements() const { return m_statements; }
@@ -56,7 +69,7 @@ private:
     QList<QByteArray> m_statements;
 };
 
-inline void Replay(sqlite3* db, const QList<QByteArray>& statements)
+inline void Replay(const RawDb& db, const QList<QByteArray>& statements)
 {
     for (const QByteArray& sql : statements)
         RawRead(db, sql);

@@ -89,10 +89,16 @@ inline void RunRegisterOperations(Harness& h)
             LayerColumn(QStringLiteral("SELECT cltName FROM mstClient ORDER BY cltName")),
             h.runs());
         // The list shows what a seek in the name index and one screenful of
-        // rows give: that is the baseline.
+        // rows give: that is the baseline. A server's result is read whole:
+        // there the baseline is the list's query.
+        const QByteArray whole =
+            h.onServer() ? Native(QStringLiteral("SELECT cltCode,cltName FROM mstClient "))
+                         : QByteArray();
         reg::TimeKeystrokes(
             h, txtClient, lstClient, names, 6,
-            [](const QString& typed) {
+            [&whole](const QString& typed) {
+                if (!whole.isEmpty())
+                    return whole;
                 QString quoted = typed.trimmed();
                 quoted.replace(QLatin1Char('\''), QLatin1String("''"));
                 return ("SELECT cltCode,cltName FROM mstClient WHERE cltName >= '" + quoted +
@@ -128,10 +134,9 @@ inline void RunRegisterOperations(Harness& h)
                 return QByteArray("SELECT distinct(enqType) as type FROM trnEnquiryRegister");
             },
             first, next);
-        first.note =
-            QStringLiteral("%1 types")
-                .arg(LayerScalar(QStringLiteral(
-                    "SELECT count(*) FROM (SELECT DISTINCT enqType FROM trnEnquiryRegister)")));
+        first.note = QStringLiteral("%1 types")
+                         .arg(LayerScalar(QStringLiteral(
+                             "SELECT count(DISTINCT enqType) FROM trnEnquiryRegister")));
         h.report(std::move(first));
         h.report(std::move(next));
         txtType->setText(QString());

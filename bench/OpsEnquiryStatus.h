@@ -99,6 +99,41 @@ inline QPointer<frmEnquiryStatus> OpenFor(const QDate& from, const QDate& to)
     return w;
 }
 
+// The printout's baseline on a server: the selection read, the scratch
+// table emptied and refilled by one prepared insert in one transaction, and
+// read back, through libpq.
+inline void ServerRefill(const RawDb& db, const QByteArray& printQuery)
+{
+    RawExec(db, "BEGIN IMMEDIATE");
+    RawExec(db, "DELETE FROM rptEnquiryStatus");
+    const server::Result sel = server::Run(db.server, printQuery);
+    const server::Result prepared(
+        PQprepare(db.server, "",
+                  "INSERT INTO rptEnquiryStatus(No,Origin,Service,Client,Address,City,"
+                  "Requirment,Phone,Follow,Status,Action) VALUES "
+                  "($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11)",
+                  11, nullptr));
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+        throw data::DbError(QStringLiteral("Baseline insert not prepared: %1")
+                                .arg(QString::fromUtf8(PQerrorMessage(db.server))));
+    const int map[] = {0, 2, 3, 4, 5, 1, 6, 8, 9, 10};
+    const int rows = PQntuples(sel.get());
+    for (int r = 0; r < rows; ++r) {
+        const QByteArray no = QByteArray::number(r + 1);
+        const char* values[11];
+        values[0] = no.constData();
+        for (int k = 0; k < 10; ++k)
+            values[k + 1] =
+                PQgetisnull(sel.get(), r, map[k]) ? nullptr : PQgetvalue(sel.get(), r, map[k]);
+        const server::Result ins(PQexecPrepared(db.server, "", 11, values, nullptr, nullptr, 0));
+        if (PQresultStatus(ins.get()) != PGRES_COMMAND_OK)
+            throw data::DbError(QStringLiteral("Baseline insert failed: %1")
+                                    .arg(QString::fromUtf8(PQerrorMessage(db.server))));
+    }
+    RawExec(db, "COMMIT");
+    RawRead(db, "SELECT * FROM rptEnquiryStatus ORDER BY No");
+}
+
 // Show as the user presses it, until the grid is painted.
 inline Line TimeShow(Harness& h, const QString& name, const QDate& from, const QDate& to,
                      const QByteArray& raw)
@@ -219,6 +254,15 @@ inline void RunStatusOperations(Harness& h)
     // and holds 5,000 open enquiries.
     {
         const QDate printFrom = [&] {
+            if (h.onServer()) {
+                // The layer's own read: the dates in order, the 5,000th from the end.
+                std::vector<QDate> dates;
+                for (data::Recordset rs(AdminOriginQuery(Literal(QDate(1900, 1, 1)), Literal(to)),
+                                        modAdmin::DbConnection);
+                     !rs.eof(); rs.moveNext())
+                    dates.push_back(rs.field(1).toDate());
+                return dates.size() >= 5000 ? dates[dates.size() - 5000] : QDate(1900, 1, 1);
+            }
             const QByteArray q =
                 windows::Native(AdminOriginQuery(Literal(QDate(1900, 1, 1)), Literal(to)));
             RawStatement s(h.handle(), "SELECT enqDate FROM (" + q +
@@ -253,6 +297,10 @@ inline void RunStatusOperations(Harness& h)
             }));
             // Baseline: the selection read, and the scratch table emptied,
             // refilled in one transaction and read back, through the C API.
+            if (h.onServer()) {
+                l.raw.add(timeOnce([&] { status::ServerRefill(h.handle(), printQuery); }));
+                continue;
+            }
             l.raw.add(timeOnce([&] {
                 RawExec(h.handle(), "BEGIN IMMEDIATE");
                 RawExec(h.handle(), "DELETE FROM rptEnquiryStatus");

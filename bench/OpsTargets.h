@@ -77,7 +77,7 @@ inline QByteArray ClosedQuery(qint32 exe, int month, int year)
 }
 
 // The chart's refill and read-back through the C API: one transaction.
-inline double RawTargetVsActuals(sqlite3* db, qint32 exe, int first, int last, int year)
+inline double RawTargetVsActuals(const RawDb& db, qint32 exe, int first, int last, int year)
 {
     double closedTotal = 0;
     RawExec(db, "BEGIN IMMEDIATE");

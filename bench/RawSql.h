@@ -2,12 +2,22 @@
 
 // The baselines: the same statements run straight through the engine's C
 // API on the program's connection handle, every column of every row read in
-// its stored type, nothing converted or kept.
+// its stored type, nothing converted or kept. On a database server the same
+// statements, rendered for the server as the layer renders them, go through
+// libpq on the program's own session, every value of every row read.
 
+#include "data/Connection.h"
 #include "data/DbError.h"
+#include "data/ImplicitOrder.h"
+#include "data/PgConnection.h"
+#include "data/SqlDialect.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QHash>
 #include <QString>
+#include <libpq-fe.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace bench {
@@ -94,6 +104,143 @@ inline qint64 RawScalar(sqlite3* db, const QByteArray& sql)
     if (rc != SQLITE_DONE)
         s.fail(sql);
     return 0;
+}
+
+// The program's connection as the baselines reach it: the file's handle,
+// or the server session. Converts to the file's handle where only a file
+// makes sense (backup, statement tracing).
+struct RawDb {
+    sqlite3* file = nullptr;
+    PGconn* server = nullptr;
+    operator sqlite3*() const { return file; }
+};
+
+// The baselines' way to a connection of the program.
+inline RawDb RawOf(const data::Connection& db)
+{
+    return RawDb{db.handle(), db.server() ? db.server()->nativeHandle() : nullptr};
+}
+
+namespace server {
+
+// Texts already in the server's form, and the server's form of the others
+// (statements written for the file engine that the dialect reads too).
+inline QHash<QByteArray, QByteArray>& Rendered()
+{
+    static QHash<QByteArray, QByteArray> texts;
+    return texts;
+}
+
+// A statement of the dialect as the layer sends it to the server: the file
+// engine's order made explicit, then translated. Kept, so that a repeated
+// statement costs a lookup only, and marked as rendered.
+inline QByteArray Render(const QString& dialectSql)
+{
+    static QHash<QString, QByteArray> done;
+    const auto it = done.constFind(dialectSql);
+    if (it != done.cend())
+        return *it;
+    QString text = dialectSql.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    const QByteArray out = data::translateSql(data::WithImplicitOrder(text), QDate::currentDate(),
+                                              data::Engine::PostgreSQL)
+                               .toUtf8();
+    done.insert(dialectSql, out);
+    Rendered().insert(out, out);
+    return out;
+}
+
+// Marks a text as already in the server's form (a recorded statement).
+inline void MarkRendered(const QByteArray& sql)
+{
+    Rendered().insert(sql, sql);
+}
+
+// The server's form of a baseline text; transaction control goes as it is.
+inline QByteArray Text(const QByteArray& sql)
+{
+    const auto it = Rendered().constFind(sql);
+    if (it != Rendered().cend())
+        return *it;
+    const QByteArray word = sql.trimmed().left(8).toUpper();
+    if (word.startsWith("BEGIN") || word.startsWith("COMMIT") || word.startsWith("ROLLBACK"))
+        return sql;
+    return Render(QString::fromUtf8(sql));
+}
+
+struct ResultFree {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+// Runs one statement as the layer does (one statement, extended protocol).
+inline Result Run(PGconn* conn, const QByteArray& sql)
+{
+    Result r(PQexecParams(conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        throw data::DbError(
+            QStringLiteral("Baseline statement failed: %1 (%2)")
+                .arg(QString::fromUtf8(PQerrorMessage(conn)).simplified(), QString::fromUtf8(sql)));
+    return r;
+}
+
+// Touches every value of every row; returns the number of rows.
+inline qint64 ReadAll(const PGresult* r, qint64* checksum)
+{
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    qint64 sum = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < cols; ++c) {
+            const char* v = PQgetvalue(r, row, c);
+            sum += PQgetlength(r, row, c) + (v ? v[0] : 0);
+        }
+    if (checksum)
+        *checksum += sum;
+    return rows;
+}
+
+} // namespace server
+
+// The engine's own form of a statement of the dialect, as the layer runs it
+// on this connection.
+inline QByteArray NativeFor(const RawDb& db, const QString& dialectSql)
+{
+    return db.server ? server::Render(dialectSql) : data::translateSql(dialectSql).toUtf8();
+}
+
+inline qint64 RawRead(const RawDb& db, const QByteArray& sql, qint64* checksum = nullptr)
+{
+    if (!db.server)
+        return RawRead(db.file, sql, checksum);
+    const server::Result r = server::Run(db.server, server::Text(sql));
+    return server::ReadAll(r.get(), checksum);
+}
+
+// BEGIN IMMEDIATE on a server: BEGIN and the lock every write transaction
+// of the program takes (see PgConnection::beginWrite).
+inline void RawExec(const RawDb& db, const QByteArray& sql)
+{
+    if (!db.server)
+        return RawExec(db.file, sql);
+    if (sql.trimmed().toUpper() == "BEGIN IMMEDIATE") {
+        server::Run(db.server, "BEGIN");
+        server::Run(db.server, "SELECT pg_advisory_xact_lock(1265594998)"); // "Korv"
+        return;
+    }
+    server::Run(db.server, server::Text(sql));
+}
+
+inline qint64 RawScalar(const RawDb& db, const QByteArray& sql)
+{
+    if (!db.server)
+        return RawScalar(db.file, sql);
+    const server::Result r = server::Run(db.server, server::Text(sql));
+    if (PQntuples(r.get()) == 0 || PQnfields(r.get()) == 0 || PQgetisnull(r.get(), 0, 0))
+        return 0;
+    // Sums of money come as numeric text ("125000.00").
+    return qint64(QByteArray(PQgetvalue(r.get(), 0, 0)).toDouble());
 }
 
 } // namespace bench

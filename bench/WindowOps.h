@@ -75,10 +75,10 @@ inline QString DateText(const QDate& d)
 }
 
 // The native text the layer runs for a statement of the dialect: the
-// baseline runs exactly this through the C API.
+// baseline runs exactly this through the C API (or libpq on a server).
 inline QByteArray Native(const QString& dialectSql)
 {
-    return data::translateSql(dialectSql).toUtf8();
+    return NativeFor(RawOf(modAdmin::DbConnection), dialectSql);
 }
 
 inline qint64 LayerScalar(const QString& sql)
@@ -92,9 +92,13 @@ inline qint64 LayerScalar(const QString& sql)
 // saves of today do not count).
 inline int LatestYear()
 {
+    // A server keeps dates as dates: the year is taken with the dialect's YEAR.
     data::Recordset rs(
-        QStringLiteral("SELECT substr(enqDate,1,4), count(*) FROM trnEnquiryRegister GROUP BY 1 "
-                       "ORDER BY 1 DESC"),
+        modAdmin::DbConnection.server()
+            ? QStringLiteral("SELECT YEAR(enqDate), count(*) FROM trnEnquiryRegister GROUP BY 1 "
+                             "ORDER BY 1 DESC")
+            : QStringLiteral("SELECT substr(enqDate,1,4), count(*) FROM trnEnquiryRegister "
+                             "GROUP BY 1 ORDER BY 1 DESC"),
         modAdmin::DbConnection);
     std::vector<std::pair<int, qint64>> years;
     qint64 fullest = 0;
@@ -203,13 +207,13 @@ inline void RunWindowOperations(Harness& h)
 
 } // namespace bench
 
+#include "bench/OpsCharts.h"
+#include "bench/OpsDueFollowUps.h"
 #include "bench/OpsEnquiryRegister.h"
 #include "bench/OpsEnquiryStatus.h"
 #include "bench/OpsExecutive.h"
-#include "bench/OpsPerformance.h"
 #include "bench/OpsHistory.h"
-#include "bench/OpsCharts.h"
-#include "bench/OpsTargets.h"
+#include "bench/OpsPerformance.h"
 #include "bench/OpsRecordList.h"
+#include "bench/OpsTargets.h"
 #include "bench/OpsWindows.h"
-#include "bench/OpsDueFollowUps.h"

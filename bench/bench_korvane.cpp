@@ -4,7 +4,10 @@
 //   bench_korvane [--small] [--runs N] [--seed N] [--db FILE] [--reuse]
 //                 [--clients N] [--enquiries N] [--sales-persons N]
 //                 [--scale N] [--program-folder DIR]
+//                 [--server CONNINFO | --server-auto]
 #include "bench/Harness.h"
+
+#include "PgServer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -63,6 +66,24 @@ bench::GeneratorResult generateInChild(const QString& path, const bench::Generat
     return r;
 }
 
+// A new database on a throw-away server; returns its connection parameters.
+QString startServer(PgServer& server, QTextStream& out)
+{
+    out << "starting a throw-away PostgreSQL server\n";
+    out.flush();
+    if (!server.start())
+        throw data::DbError(server.error());
+    const QString admin = server.connectionInfo();
+    {
+        data::PgConnection plain;
+        plain.openPlain(admin);
+        plain.executeNative(QStringLiteral("CREATE DATABASE korvane_bench"));
+    }
+    QString conninfo = admin;
+    conninfo.replace(QStringLiteral("dbname=postgres"), QStringLiteral("dbname=korvane_bench"));
+    return conninfo;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -101,6 +122,13 @@ int main(int argc, char* argv[])
         QStringLiteral("scale"),
         QStringLiteral("Times the clients, enquiries and years (default 1)."), QStringLiteral("n"),
         QStringLiteral("1"));
+    const QCommandLineOption server(
+        QStringLiteral("server"),
+        QStringLiteral("Run on this empty PostgreSQL database (libpq parameters)."),
+        QStringLiteral("conninfo"));
+    const QCommandLineOption serverAuto(
+        QStringLiteral("server-auto"),
+        QStringLiteral("Run on a throw-away PostgreSQL server started for the run."));
     // Used by the benchmark itself to run the generator in a child process.
     QCommandLineOption generateOnly(QStringLiteral("generate-only"), QStringLiteral("Internal."),
                                     QStringLiteral("file"));
@@ -111,8 +139,8 @@ int main(int argc, char* argv[])
     QCommandLineOption lastDay(QStringLiteral("last-day"), QStringLiteral("Internal."),
                                QStringLiteral("date"));
     lastDay.setFlags(QCommandLineOption::HiddenFromHelp);
-    p.addOptions({small, runs, seed, db, reuse, clients, enquiries, persons, scale, folder,
-                  generateOnly, years, lastDay});
+    p.addOptions({small, runs, seed, db, reuse, clients, enquiries, persons, scale, folder, server,
+                  serverAuto, generateOnly, years, lastDay});
     p.process(app);
 
     bench::HarnessOptions o;
@@ -162,7 +190,15 @@ int main(int argc, char* argv[])
                                 .absolutePath();
 
     QTextStream out(stdout);
+    if (p.isSet(server) && p.isSet(serverAuto)) {
+        std::fprintf(stderr, "bench_korvane: --server and --server-auto exclude each other\n");
+        return 2;
+    }
+    o.server = p.value(server);
+    PgServer throwAway; // stopped and removed when the run ends
     try {
+        if (p.isSet(serverAuto))
+            o.server = startServer(throwAway, out);
         bench::Harness(o, out).run();
     } catch (const data::DbError& e) {
         out.flush();

@@ -96,6 +96,10 @@ public:
     // BEGIN and COMMIT included (tests); an empty function stops it.
     void setTrace(std::function<void(const QString&)> trace) { m_trace = std::move(trace); }
 
+    // The libpq connection (the benchmark runs its baselines on the same
+    // session); null when closed.
+    pg_conn* nativeHandle() const { return m_conn; }
+
     // The table that records the schema version.
     static QString metaTable() { return QStringLiteral("korvane_meta"); }
 

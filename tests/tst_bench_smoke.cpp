@@ -50,6 +50,7 @@ private slots:
     void harnessRunsEveryOperation();
     void programRuns();
     void programScalesTheHistory();
+    void programRunsOnAServer();
 };
 
 void tst_bench_smoke::generatorWritesSoundData()
@@ -237,6 +238,45 @@ void tst_bench_smoke::programScalesTheHistory()
     QVERIFY2(output.contains(QStringLiteral("6000 enquiries, ")), qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("2020-01-01 to 2025-12-31")), qPrintable(output));
     QVERIFY(!output.contains(QStringLiteral("FAILED")));
+}
+
+// --server-auto: the file copied onto a throw-away server, every window
+// driven there, each baseline through libpq; the file-only lines say so.
+void tst_bench_smoke::programRunsOnAServer()
+{
+    const QString program = QStringLiteral(KORVANE_TEST_DIR "/../bench/bench_korvane");
+    if (!QFileInfo::exists(program))
+        QSKIP("bench_korvane is not built");
+    QProcess p;
+    p.start(program, {QStringLiteral("--small"), QStringLiteral("--server-auto"),
+                      QStringLiteral("--runs"), QStringLiteral("1")});
+    QVERIFY(p.waitForFinished(180000));
+    const QString output = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    if (errors.contains(QStringLiteral("are not installed")))
+        QSKIP("The PostgreSQL server programs are not installed");
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+             qPrintable(output + errors));
+    QVERIFY2(output.contains(QStringLiteral("copied ")) &&
+                 output.contains(QStringLiteral("onto the server")),
+             qPrintable(output));
+    QVERIFY(output.contains(QStringLiteral("open database on the server")));
+    QVERIFY(output.contains(QStringLiteral("skipped on the server")));
+    // The lines a window drove, each with its baseline measured.
+    for (const char* line :
+         {"save an enquiry", "Show status list, one year, administrator", "sales pipeline OK, firm",
+          "printout ~5,000 rows", "follow-ups due, administrator"}) {
+        const qsizetype at = output.indexOf(QLatin1String(line));
+        QVERIFY2(at >= 0, line);
+        const QString text = output.mid(at, output.indexOf(QLatin1Char('\n'), at) - at);
+        // median, min, max, paint, raw median, ratio, target
+        const QStringList fields = text.mid(48).simplified().split(QLatin1Char(' '));
+        QVERIFY2(fields.size() > 5 && fields[4] != QLatin1String("-") && fields[4].toDouble() > 0,
+                 qPrintable(text));
+    }
+    QVERIFY2(!output.contains(QStringLiteral("FAILED")), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("not built yet")), qPrintable(output));
+    QVERIFY(output.contains(QStringLiteral("peak memory")));
 }
 
 QTEST_MAIN(tst_bench_smoke)
