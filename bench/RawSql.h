@@ -226,7 +226,8 @@ inline void RawExec(const RawDb& db, const QByteArray& sql)
         return RawExec(db.file, sql);
     if (sql.trimmed().toUpper() == "BEGIN IMMEDIATE") {
         server::Run(db.server, "BEGIN");
-        server::Run(db.server, "SELECT pg_advisory_xact_lock(1265594998)"); // "Korv"
+        server::Run(db.server, "SELECT pg_advisory_xact_lock(" +
+                                   QByteArray::number(data::PgConnection::WriteLockKey) + ")");
         return;
     }
     server::Run(db.server, server::Text(sql));

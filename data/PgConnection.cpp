@@ -24,13 +24,15 @@ constexpr Oid Float4Oid = 700;
 constexpr Oid Float8Oid = 701;
 constexpr Oid NumericOid = 1700;
 constexpr Oid DateOid = 1082;
+constexpr Oid NameOid = 19;
+constexpr Oid TextOid = 25;
+constexpr Oid BpcharOid = 1042;
+constexpr Oid VarcharOid = 1043;
 
 const char* const UniqueViolation = "23505";
 // The code of a duplicate unique value in the file engine: DbError's
 // isDuplicateKey() answers the same for both engines.
 constexpr int DuplicateKeyCode = 2067;
-// The advisory lock key of the program's write transactions ("Korv").
-constexpr qint64 WriteLockKey = 0x4b6f7276;
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -382,26 +384,68 @@ int PgConnection::execute(const QString& sql)
     return QByteArray(PQcmdTuples(r.get())).toInt();
 }
 
-PgRows PgConnection::query(const QString& sql)
+std::unique_ptr<PgResult> PgConnection::select(const QString& sql)
 {
     requireOpen();
-    const Result r(runOne(serverStatement(sql)));
+    return std::make_unique<PgResult>(runOne(serverStatement(sql)));
+}
+
+PgRows PgConnection::query(const QString& sql)
+{
+    const std::unique_ptr<PgResult> result = select(sql);
     PgRows rows;
-    const int columns = PQnfields(r.get());
-    for (int c = 0; c < columns; ++c) {
-        rows.columns << QString::fromUtf8(PQfname(r.get(), c));
-        rows.dateColumns << (PQftype(r.get(), c) == DateOid);
+    for (int c = 0; c < result->columns(); ++c) {
+        rows.columns << result->columnName(c);
+        rows.dateColumns << result->isDate(c);
     }
-    const int count = PQntuples(r.get());
-    rows.rows.reserve(count);
-    for (int row = 0; row < count; ++row) {
+    rows.rows.reserve(result->rows());
+    for (int row = 0; row < result->rows(); ++row) {
         QVariantList values;
-        values.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            values << fieldValue(r.get(), row, c);
+        values.reserve(result->columns());
+        for (int c = 0; c < result->columns(); ++c)
+            values << result->value(row, c);
         rows.rows << values;
     }
     return rows;
+}
+
+PgResult::PgResult(pg_result* result) : m_result(result), m_rows(PQntuples(result))
+{
+    m_columns.resize(size_t(PQnfields(result)));
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const Oid type = PQftype(result, int(c));
+        m_columns[c].date = type == DateOid;
+        m_columns[c].text =
+            type == TextOid || type == VarcharOid || type == BpcharOid || type == NameOid;
+        m_columns[c].textIsValue = type == TextOid || type == VarcharOid || type == BpcharOid ||
+                                   type == NameOid || type == DateOid || type == Int2Oid ||
+                                   type == Int4Oid || type == Int8Oid;
+    }
+}
+
+PgResult::~PgResult()
+{
+    PQclear(m_result);
+}
+
+QString PgResult::columnName(int column) const
+{
+    return QString::fromUtf8(PQfname(m_result, column));
+}
+
+bool PgResult::isNull(int row, int column) const
+{
+    return PQgetisnull(m_result, row, column) != 0;
+}
+
+QByteArrayView PgResult::bytes(int row, int column) const
+{
+    return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+}
+
+QVariant PgResult::value(int row, int column) const
+{
+    return fieldValue(m_result, row, column);
 }
 
 void PgConnection::executeNative(const QString& sql)

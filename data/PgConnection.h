@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -36,6 +38,42 @@ struct PgRows {
     qsizetype size() const { return rows.size(); }
     bool isEmpty() const { return rows.isEmpty(); }
     const QVariant& value(qsizetype row, qsizetype column) const { return rows.at(row).at(column); }
+};
+
+// The rows of one query as the server sent them, read where they stand: a
+// list of tens of thousands of rows is shown from the server's own text of
+// each value, without a copy of every value first.
+class PgResult {
+public:
+    explicit PgResult(pg_result* result);
+    ~PgResult();
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
+
+    int rows() const { return m_rows; }
+    int columns() const { return int(m_columns.size()); }
+    QString columnName(int column) const;
+    bool isDate(int column) const { return m_columns[size_t(column)].date; }
+    // True when the server's text of the column's values is the text the
+    // program shows and stores: texts, dates (yyyy-mm-dd) and whole numbers.
+    bool textIsValue(int column) const { return m_columns[size_t(column)].textIsValue; }
+    // A column of the server's text types.
+    bool isText(int column) const { return m_columns[size_t(column)].text; }
+    bool isNull(int row, int column) const;
+    // The server's text of a value (UTF-8); empty for NULL.
+    QByteArrayView bytes(int row, int column) const;
+    // The value as PgRows gives it.
+    QVariant value(int row, int column) const;
+
+private:
+    struct Column {
+        bool date = false;
+        bool textIsValue = false;
+        bool text = false;
+    };
+    pg_result* m_result;
+    int m_rows = 0;
+    std::vector<Column> m_columns;
 };
 
 // A connection to a PostgreSQL database holding the program's tables.
@@ -73,6 +111,8 @@ public:
     int execute(const QString& sql);
     // Runs a SELECT text and returns its rows.
     PgRows query(const QString& sql);
+    // The same, the rows as the server sent them.
+    std::unique_ptr<PgResult> select(const QString& sql);
     // Runs server text without translation (schema creation, settings of
     // tests and tools). Never for text built from user input.
     void executeNative(const QString& sql);
@@ -99,6 +139,9 @@ public:
     // The libpq connection (the benchmark runs its baselines on the same
     // session); null when closed.
     pg_conn* nativeHandle() const { return m_conn; }
+
+    // The key of the advisory lock every write transaction takes.
+    static constexpr qint64 WriteLockKey = 0x4b6f7276; // "Korv"
 
     // The table that records the schema version.
     static QString metaTable() { return QStringLiteral("korvane_meta"); }

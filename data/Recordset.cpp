@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/ImplicitOrder.h"
 #include "data/PgConnection.h"
+#include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/SqlText.h"
 
@@ -104,6 +105,8 @@ int asciiPrefixMatch(const char* p, int n, const QByteArray& lowerPrefix)
 
 } // namespace
 
+Recordset::Recordset() = default;
+
 Recordset::Recordset(const QString& sql, Connection& db, CursorType cursor, LockType lock)
 {
     open(sql, db, cursor, lock);
@@ -191,11 +194,21 @@ void Recordset::readFromServer(const QString& sql)
     QString text = sql.trimmed();
     while (text.endsWith(QLatin1Char(';')))
         text.chop(1);
-    PgRows result = m_db->server()->query(WithImplicitOrder(text));
+    m_server = m_db->server()->select(WithImplicitOrder(text));
+    const int n = m_server->columns();
     // The server folds the names it was given to lower case: a name is
     // shown as the statement spells it ("exeName", not "exename").
     m_names.clear();
-    for (const QString& name : std::as_const(result.columns)) {
+    m_index.clear();
+    m_isDate.assign(size_t(n), false);
+    m_textCache.assign(size_t(n), {});
+    // A name the statement does not spell ("SELECT *") is spelled as its
+    // table does.
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString table = from.match(sql).captured(1);
+    for (int i = 0; i < n; ++i) {
+        const QString name = m_server->columnName(i);
         qsizetype at = -1;
         for (qsizetype from = 0; (at = sql.indexOf(name, from, Qt::CaseInsensitive)) >= 0;
              from = at + 1) {
@@ -205,20 +218,34 @@ void Recordset::readFromServer(const QString& sql)
             if (!before && !after)
                 break;
         }
-        m_names << (at >= 0 ? sql.mid(at, name.size()) : name);
+        m_names << (at >= 0 ? sql.mid(at, name.size()) : Schema::spelledColumn(table, name));
+        m_index.insert(name.toLower(), i);
+        m_isDate[size_t(i)] = m_server->isDate(i);
     }
-    m_index.clear();
-    m_isDate.assign(size_t(m_names.size()), false);
-    m_textCache.assign(size_t(m_names.size()), {});
-    for (int i = 0; i < m_names.size(); ++i) {
-        m_index.insert(m_names[i].toLower(), i);
-        m_isDate[size_t(i)] = result.dateColumns.value(i);
-    }
-    m_rows = std::move(result.rows);
     m_buffered = true;
     m_open = true;
     m_position = 0;
-    m_atEnd = m_rows.isEmpty();
+    m_atEnd = m_server->rows() == 0;
+}
+
+qsizetype Recordset::bufferedRows() const
+{
+    return m_server ? m_server->rows() : m_rows.size();
+}
+
+bool Recordset::currentBytes(int index, const char** text, int* size) const
+{
+    if (!m_open || m_atEnd || index < 0 || index >= m_names.size())
+        return false;
+    if (m_server) {
+        if (!m_server->textIsValue(index) || m_server->isNull(int(m_position), index))
+            return false;
+        const QByteArrayView bytes = m_server->bytes(int(m_position), index);
+        *text = bytes.data();
+        *size = int(bytes.size());
+        return true;
+    }
+    return !m_buffered && storedText(m_stmt, index, text, size);
 }
 
 void Recordset::step()
@@ -251,6 +278,7 @@ void Recordset::close()
     m_open = false;
     m_atEnd = true;
     m_rows.clear();
+    m_server.reset();
     m_names.clear();
     m_index.clear();
     m_isDate.clear();
@@ -269,7 +297,7 @@ void Recordset::moveFirst()
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
     if (m_buffered) {
         m_position = 0;
-        m_atEnd = m_rows.empty();
+        m_atEnd = bufferedRows() == 0;
         return;
     }
     if (m_position == 0)
@@ -285,7 +313,7 @@ void Recordset::moveNext()
         throw DbError(kNoCurrentRow);
     ++m_position;
     if (m_buffered)
-        m_atEnd = m_position >= m_rows.size();
+        m_atEnd = m_position >= bufferedRows();
     else
         step();
 }
@@ -326,6 +354,14 @@ QVariant Recordset::columnValue(int index) const
     if (index < 0 || index >= m_names.size())
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to "
                                      "the requested name or ordinal."));
+    if (m_server) {
+        // Texts repeated from row to row are shared, as on a file.
+        const char* p = nullptr;
+        int n = 0;
+        if (m_server->isText(index) && currentBytes(index, &p, &n))
+            return QVariant(cachedText(index, p, n));
+        return m_server->value(int(m_position), index);
+    }
     if (m_buffered)
         return m_rows[m_position][index];
     return readCurrent(index);
@@ -412,13 +448,13 @@ QString Recordset::text(const QString& name) const
 
 QString Recordset::text(int index) const
 {
-    // A text column of a streaming result is read without a QVariant: the
-    // pick-lists read tens of thousands of names per keystroke.
-    if (!m_buffered && m_open && !m_atEnd && index >= 0 && index < m_names.size() &&
-        !m_isDate[size_t(index)]) {
+    // A text column of a streaming result or a server's result is read
+    // without a QVariant: the pick-lists read tens of thousands of names per
+    // keystroke.
+    if (index >= 0 && index < m_names.size() && !m_isDate[size_t(index)]) {
         const char* p = nullptr;
         int n = 0;
-        if (storedText(m_stmt, index, &p, &n))
+        if (currentBytes(index, &p, &n))
             return cachedText(index, p, n);
     }
     return FieldText(field(index));
@@ -426,15 +462,15 @@ QString Recordset::text(int index) const
 
 void Recordset::appendUtf8(int index, QByteArray& out) const
 {
-    if (!m_buffered && m_open && !m_atEnd && index >= 0 && index < m_names.size() &&
-        !m_isDate[size_t(index)]) {
+    if (index >= 0 && index < m_names.size() && !m_isDate[size_t(index)]) {
         const char* p = nullptr;
         int n = 0;
-        if (storedText(m_stmt, index, &p, &n)) {
+        if (currentBytes(index, &p, &n)) {
             out.append(p, n);
             return;
         }
-        if (sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER) {
+        if (m_stmt && !m_buffered && m_open && !m_atEnd &&
+            sqlite3_column_type(m_stmt, index) == SQLITE_INTEGER) {
             // A whole number (a code) in decimal, written backwards.
             const qint64 value = sqlite3_column_int64(m_stmt, index);
             quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
@@ -458,8 +494,7 @@ QByteArrayView Recordset::storedUtf8(int index) const
 {
     const char* p = nullptr;
     int n = 0;
-    if (!m_buffered && m_open && !m_atEnd && index >= 0 && index < m_names.size() &&
-        storedText(m_stmt, index, &p, &n))
+    if (currentBytes(index, &p, &n))
         return QByteArrayView(p, n);
     return {};
 }
@@ -488,7 +523,7 @@ void Recordset::find(const QString& criterion)
     // bytes, without making a text of every row passed over.
     QByteArray lowerPrefix;
     const bool bytePath =
-        prefixOnly && !m_buffered && !m_isDate[size_t(column)] &&
+        prefixOnly && (m_server || !m_buffered) && !m_isDate[size_t(column)] &&
         std::all_of(prefix.cbegin(), prefix.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (bytePath)
         for (const QChar c : prefix)
@@ -496,7 +531,7 @@ void Recordset::find(const QString& criterion)
     while (!eof()) {
         const char* p = nullptr;
         int n = 0;
-        if (bytePath && storedText(m_stmt, column, &p, &n)) {
+        if (bytePath && currentBytes(column, &p, &n)) {
             const int found = asciiPrefixMatch(p, n, lowerPrefix);
             if (found == 1)
                 return;

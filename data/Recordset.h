@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct sqlite3_stmt;
 namespace data {
 
 class Connection;
+class PgResult;
 
 enum class CursorType { ForwardOnly, Keyset, Dynamic, Static };
 enum class LockType { ReadOnly, Pessimistic, Optimistic, BatchOptimistic };
@@ -25,7 +27,7 @@ enum class LockType { ReadOnly, Pessimistic, Optimistic, BatchOptimistic };
 // open so that find and move first are cheap.
 class Recordset {
 public:
-    Recordset() = default;
+    Recordset();
     Recordset(const QString& sql, Connection& db, CursorType cursor = CursorType::ForwardOnly,
               LockType lock = LockType::ReadOnly);
     ~Recordset();
@@ -61,12 +63,12 @@ public:
     QString text(const QString& name) const;
     QString text(int index) const;
     // Appends the field's text to out as UTF-8: a stored text of a streaming
-    // result as the engine holds it, without conversion (a list of tens of
-    // thousands of rows builds its lines so); any other value in its text
-    // form.
+    // result or of a server's result as the engine holds it, without
+    // conversion (a list of tens of thousands of rows builds its lines so);
+    // any other value in its text form.
     void appendUtf8(int index, QByteArray& out) const;
-    // The stored UTF-8 of a field of a streaming result's current row when
-    // the engine holds it as text (a date column's yyyy-mm-dd included);
+    // The stored UTF-8 of a field of the current row of a streaming result
+    // or a server's result when the engine holds it as text (a date column's yyyy-mm-dd included);
     // empty otherwise. Valid until the row changes.
     QByteArrayView storedUtf8(int index) const;
 
@@ -78,6 +80,11 @@ public:
 private:
     void prepare(const QString& sql);
     void readFromServer(const QString& sql);
+    // The stored text of a field of the current row where the engine holds
+    // the value as text (a streaming result on a file, or any result from a
+    // server); false otherwise.
+    bool currentBytes(int index, const char** text, int* size) const;
+    qsizetype bufferedRows() const;
     void step();
     void requireRow() const;
     QVariant columnValue(int index) const;
@@ -93,9 +100,10 @@ private:
     bool m_atEnd = true;
     qsizetype m_position = 0; // row number of the current row
     QStringList m_names;
-    std::vector<bool> m_isDate;  // declared DATE columns
-    QHash<QString, int> m_index; // lower-case name -> position
-    QList<QVariantList> m_rows;  // buffered cursors and server results
+    std::vector<bool> m_isDate;         // declared DATE columns
+    QHash<QString, int> m_index;        // lower-case name -> position
+    QList<QVariantList> m_rows;         // buffered cursors on a file
+    std::unique_ptr<PgResult> m_server; // a result from a server
     // Last text read per column: a value repeated from row to row (types,
     // services, statuses, cities) is shared instead of converted again.
     // ASCII texts are compared with the text itself; others keep their bytes.

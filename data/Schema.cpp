@@ -2,6 +2,7 @@
 
 #include "data/SqlDialect.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -205,6 +206,29 @@ const QStringList& postgresStatements()
 {
     static const QStringList all = tablesFor(Engine::PostgreSQL) + postgresIndexes();
     return all;
+}
+
+QString spelledColumn(const QString& table, const QString& name)
+{
+    // "table.column" and "column", in lower case.
+    static const QHash<QString, QString> columns = [] {
+        QHash<QString, QString> map;
+        static const QRegularExpression head(QStringLiteral("^CREATE TABLE (\\w+)"));
+        static const QRegularExpression def(QStringLiteral("^\\s*(\\w+) [A-Z]"),
+                                            QRegularExpression::MultilineOption);
+        for (const QString& statement : tables()) {
+            const QString owner = head.match(statement).captured(1).toLower();
+            for (auto it = def.globalMatch(statement); it.hasNext();) {
+                const QString column = it.next().captured(1);
+                map.insert(owner + QLatin1Char('.') + column.toLower(), column);
+                if (!map.contains(column.toLower()))
+                    map.insert(column.toLower(), column);
+            }
+        }
+        return map;
+    }();
+    const QString lower = name.toLower();
+    return columns.value(table.toLower() + QLatin1Char('.') + lower, columns.value(lower, name));
 }
 
 const QStringList& scratchTables()

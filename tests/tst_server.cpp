@@ -234,6 +234,19 @@ void TestServer::toolMovesAFileOntoTheServer()
     QVERIFY2(sql.exit == 0, qPrintable(sql.err));
     QCOMPARE(sql.out, QStringLiteral("exeName\nAdministrator\n"));
 
+    // export from the server: every table, in the program's spelling.
+    const QString exported = m_dir.filePath(QStringLiteral("exported"));
+    const ToolRun out =
+        RunTool({QStringLiteral("--server"), settings, QStringLiteral("export"), exported});
+    QVERIFY2(out.exit == 0, qPrintable(out.err));
+    QFile clients(exported + QStringLiteral("/mstClient.csv"));
+    QVERIFY(clients.open(QIODevice::ReadOnly));
+    QVERIFY(clients.readLine().startsWith("cltCode,cltName,"));
+    qlonglong lines = 0;
+    while (!clients.readLine().isEmpty())
+        ++lines;
+    QCOMPARE(lines, Count(server, QStringLiteral("mstClient")));
+
     // create: the tables and the administrator, on a database that has none.
     newDatabase(QStringLiteral("fresh"));
     const QString fresh = settingsFile(QStringLiteral("fresh"), info(QStringLiteral("fresh")));

@@ -43,6 +43,7 @@ int usage()
                "  korvane-tool --server SETTINGS demo\n"
                "  korvane-tool --server SETTINGS sql STATEMENT\n"
                "  korvane-tool --server SETTINGS import-clients CSV\n"
+               "  korvane-tool --server SETTINGS export DIR\n"
                "  korvane-tool --server SETTINGS copy [FILE]       every row of FILE onto the "
                "server\n"
                "FILE defaults to Korvane.MDB beside the program. SETTINGS is a server file "
@@ -105,21 +106,25 @@ void createAndFill(data::Connection& db, const Target& target, const QString& fi
 }
 
 // export [FILE] DIR
-int exportTables(const QStringList& args)
+int exportTables(const QStringList& args, const Target& target)
 {
-    if (args.size() < 2 || args.size() > 3)
+    if (args.size() < 2 || args.size() > (target.isServer() ? 2 : 3))
         return usage();
     const QString file = args.size() == 3 ? args[1] : defaultFile();
     const QString folder = args.back();
     try {
         data::Connection db;
-        db.openFile(file, data::Connection::databasePassword());
+        if (target.isServer())
+            db.openServer(target.conninfo);
+        else
+            db.openFile(file, data::Connection::databasePassword());
         const QList<data::ExportedTable> tables = data::ExportTables(db, folder);
         for (const data::ExportedTable& t : tables)
             std::printf("%s\t%lld row(s)\n", QFile::encodeName(t.file).constData(),
                         static_cast<long long>(t.rows));
-        std::printf("Exported %lld table(s) of %s.\n", static_cast<long long>(tables.size()),
-                    qPrintable(QFileInfo(file).absoluteFilePath()));
+        std::printf(
+            "Exported %lld table(s) of %s.\n", static_cast<long long>(tables.size()),
+            qPrintable(target.isServer() ? db.displayName() : QFileInfo(file).absoluteFilePath()));
         return 0;
     } catch (const data::Error& e) {
         return failed(e);
@@ -185,6 +190,8 @@ int main(int argc, char* argv[])
     const QString command = args[0];
     if (command == QLatin1String("import-clients"))
         return importClients(args, target);
+    if (command == QLatin1String("export"))
+        return exportTables(args, target);
     static const QStringList serverCommands{QStringLiteral("create"), QStringLiteral("demo"),
                                             QStringLiteral("sql"), QStringLiteral("copy")};
     if (target.isServer() && !serverCommands.contains(command)) {
@@ -196,8 +203,6 @@ int main(int argc, char* argv[])
         std::fputs("korvane-tool: copy needs --server SETTINGS.\n", stderr);
         return 2;
     }
-    if (command == QLatin1String("export"))
-        return exportTables(args);
     const QString key = data::Connection::databasePassword();
     try {
         data::Connection db;
