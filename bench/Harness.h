@@ -181,7 +181,9 @@ inline void Harness::copyToServer()
     qint64 rows = 0;
     for (const data::CopiedTable& c : data::CopyTables(file, server))
         rows += c.rows;
-    server.server()->executeNative(QStringLiteral("ANALYZE"));
+    // As the server's own autovacuum would: statistics for the planner and
+    // the visibility map that lets it answer from an index alone.
+    server.server()->executeNative(QStringLiteral("VACUUM ANALYZE"));
     m_out << QStringLiteral("copied %1 rows onto the server (%2) and analysed in %3 s\n")
                  .arg(rows)
                  .arg(server.displayName())

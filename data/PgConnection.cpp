@@ -247,6 +247,14 @@ void PgConnection::createSchema(const QString& conninfo)
         executeNative(QStringLiteral("CREATE TABLE korvane_meta (version integer NOT NULL)"));
         executeNative(
             QStringLiteral("INSERT INTO korvane_meta (version) VALUES (%1)").arg(Schema::Version));
+        // The office's data stays in the server's memory: reading a row
+        // through an index costs about what reading it in sequence does, and
+        // the planner should know it (its default assumes spinning disks).
+        // Sessions started from now on take it.
+        // Only the database's owner may; anyone else leaves the default.
+        executeNative(QStringLiteral("DO $k$BEGIN EXECUTE format('ALTER DATABASE %I SET "
+                                     "random_page_cost = 1.1', current_database()); EXCEPTION "
+                                     "WHEN insufficient_privilege THEN NULL; END$k$"));
         tx.commit();
         m_openedVersion = Schema::Version;
     } catch (...) {

@@ -176,6 +176,10 @@ const QStringList& postgresIndexes()
         s << QStringLiteral(
             "CREATE INDEX ixRegisterExeDate ON trnEnquiryRegister (enqExeCode, enqDate)");
         s << QStringLiteral("CREATE INDEX ixRegisterDate ON trnEnquiryRegister (enqDate)");
+        // The firm's pipeline asks for a month of every year, as MONTH(x)
+        // is rendered.
+        s << QStringLiteral("CREATE INDEX ixRegisterMonth ON trnEnquiryRegister "
+                            "((CAST(EXTRACT(MONTH FROM enqDate) AS integer)))");
         s << QStringLiteral("CREATE INDEX ixRegisterClient ON trnEnquiryRegister (enqCltCode)");
         s << QStringLiteral(
             "CREATE INDEX ixRegisterType ON trnEnquiryRegister (lower(enqType) text_pattern_ops)");

@@ -1,5 +1,6 @@
 #include "PgServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,6 +132,19 @@ bool PgServer::start()
         return false;
     }
     m_running = true;
+    // A test program that crashes ends without stopping its server: a
+    // watcher stops it and removes its folder once this process is gone.
+    const QString pgCtl = m_bin + QStringLiteral("/pg_ctl");
+    const QString stopCommand =
+        (m_asPostgresUser ? QStringLiteral("runuser -u postgres -- ") : QString()) + pgCtl +
+        QStringLiteral(" -D '%1' -m immediate stop").arg(data);
+    QProcess::startDetached(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; if [ -d '%2' ]; then "
+                        "%3 >/dev/null 2>&1; rm -rf '%4'; fi")
+             .arg(QCoreApplication::applicationPid())
+             .arg(data, stopCommand, m_dir.path())});
     return true;
 }
 
