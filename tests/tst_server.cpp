@@ -48,6 +48,7 @@ private slots:
     void deskRoleHasOnlyWhatItNeeds();
     void severalDesksAtOnce();
     void scratchTablesArePrivateToEachDesk();
+    void twoDesksPrintingAtOnce();
 
 private:
     QString info(const QString& database, const QString& extra = {}) const
@@ -404,6 +405,30 @@ void TestServer::scratchTablesArePrivateToEachDesk()
                      .value(0, 0)
                      .toInt(),
                  0);
+}
+
+void TestServer::twoDesksPrintingAtOnce()
+{
+    const QString settings = settingsFile(QStringLiteral("office"), info(QStringLiteral("office")));
+    const int seconds = LongRun() ? 10 : 3;
+    QProcess desks[2];
+    const QString markers[2] = {QStringLiteral("first desk"), QStringLiteral("second desk")};
+    for (int i = 0; i < 2; ++i) {
+        PrepareDriver(desks[i], m_dir.path());
+        desks[i].start(QStringLiteral(KORVANE_TEST_DIR "/desk_scratch"),
+                       {settings, markers[i], QString::number(seconds)});
+        QVERIFY2(desks[i].waitForStarted(10000), qPrintable(desks[i].errorString()));
+    }
+    for (QProcess& desk : desks) {
+        QVERIFY(desk.waitForFinished((seconds + 60) * 1000));
+        QCOMPARE(desk.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(desk.exitCode(), 0);
+        const QString out = QString::fromUtf8(desk.readAllStandardOutput());
+        QVERIFY2(!out.contains(QLatin1String("mixed")), qPrintable(out));
+        static const QRegularExpression rounds(QStringLiteral("rounds (\\d+)"));
+        const QRegularExpressionMatch m = rounds.match(out);
+        QVERIFY2(m.hasMatch() && m.captured(1).toInt() > 0, qPrintable(out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestServer)
