@@ -16,10 +16,57 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace reliability;
 
 namespace {
+
+// A listener on a loopback port that answers every connection's request
+// for TLS with "no", as a server without TLS does, and closes it.
+class NoTlsListener {
+public:
+    NoTlsListener()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::listen(m_socket, 4) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            qFatal("no loopback listener");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int client = ::accept(m_socket, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                char request[8];
+                if (::recv(client, request, sizeof request, MSG_WAITALL) == sizeof request)
+                    (void)!::send(client, "N", 1, 0);
+                ::close(client);
+            }
+        });
+    }
+    ~NoTlsListener()
+    {
+        ::shutdown(m_socket, SHUT_RDWR);
+        ::close(m_socket);
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
 
 // The rights the program needs, and nothing more (as the README's setup).
 const char* const DeskRights =
@@ -122,6 +169,9 @@ void TestServer::badSettings_data()
     QTest::newRow("remote server, TLS verified, unreachable")
         << "host=db.office.invalid dbname=office" << QString()
         << QStringList{"Cannot connect to the database server 'db.office.invalid'"};
+    QTest::newRow("TLS required, the server has none")
+        << "host=127.0.0.1 port=<no-tls-port> dbname=office sslmode=verify-full" << QString()
+        << QStringList{"Cannot connect to the database server '127.0.0.1' port", "SSL"};
     QTest::newRow("password in the settings")
         << socket + " dbname=office password=Leaked-99" << QString()
         << QStringList{"holds a password", "~/.pgpass"};
@@ -143,6 +193,8 @@ void TestServer::badSettings()
     QFETCH(QString, settings);
     QFETCH(QString, password);
     QFETCH(QStringList, message);
+    const NoTlsListener noTls;
+    settings.replace(QStringLiteral("<no-tls-port>"), QString::number(noTls.port()));
     const QString file = settingsFile(QStringLiteral("bad"), settings);
     qputenv("PGPASSFILE", passwordFile(password).toUtf8());
 
