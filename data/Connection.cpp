@@ -404,7 +404,21 @@ void Connection::openServer(const QString& conninfo)
     auto server = std::make_unique<PgConnection>();
     server->open(conninfo);
     m_server = std::move(server);
+    m_conninfo = conninfo;
     startServerSession();
+}
+
+PgConnection* Connection::serverSession()
+{
+    if (m_server && !m_server->isOpen()) {
+        if (m_serverTransaction)
+            throw DbError(QStringLiteral("The connection to the database server was lost; the "
+                                         "server has undone the changes of this transaction. "
+                                         "Try again."));
+        m_server->open(m_conninfo);
+        startServerSession();
+    }
+    return m_server.get();
 }
 
 void Connection::createServer(const QString& conninfo)
@@ -413,6 +427,7 @@ void Connection::createServer(const QString& conninfo)
     auto server = std::make_unique<PgConnection>();
     server->createSchema(conninfo);
     m_server = std::move(server);
+    m_conninfo = conninfo;
     startServerSession();
 }
 
@@ -441,6 +456,8 @@ QString Connection::displayName() const
 void Connection::close()
 {
     m_server.reset();
+    m_conninfo.clear();
+    m_serverTransaction = false;
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -475,7 +492,7 @@ void Connection::raiseError(const QString& what) const
 int Connection::execute(const QString& sql)
 {
     if (m_server)
-        return m_server->execute(sql);
+        return serverSession()->execute(sql);
     Recordset rs(sql, *this);
     rs.close();
     return sqlite3_changes(m_db);
@@ -484,7 +501,7 @@ int Connection::execute(const QString& sql)
 void Connection::executeNative(const QString& sql)
 {
     if (m_server) {
-        m_server->executeNative(sql);
+        serverSession()->executeNative(sql);
         return;
     }
     if (!m_db)
@@ -587,25 +604,32 @@ QString Connection::integrityCheck()
 
 void Connection::beginTrans()
 {
-    if (m_server)
-        m_server->beginWrite();
-    else
+    if (m_server) {
+        serverSession()->beginWrite();
+        m_serverTransaction = true;
+    } else
         executeNative(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void Connection::commitTrans()
 {
-    if (m_server)
+    if (m_server) {
+        m_serverTransaction = false;
+        if (!m_server->isOpen())
+            throw DbError(QStringLiteral("The connection to the database server was lost; the "
+                                         "server has undone the changes of this transaction. "
+                                         "Try again."));
         m_server->commitTrans();
-    else
+    } else
         executeNative(QStringLiteral("COMMIT"));
 }
 
 void Connection::rollbackTrans()
 {
-    if (m_server)
+    if (m_server) {
+        m_serverTransaction = false;
         m_server->rollbackTrans();
-    else if (inTransaction())
+    } else if (inTransaction())
         executeNative(QStringLiteral("ROLLBACK"));
 }
 

@@ -64,6 +64,11 @@ public:
     QString displayName() const;
     // The server connection, or null on a file.
     PgConnection* server() const { return m_server.get(); }
+    // The server connection for the next statement. When the server ended
+    // the last session (a restart, a dropped network) outside a transaction,
+    // a new one is opened first, with its own scratch tables; inside a
+    // transaction that is an error, since the server has rolled it back.
+    PgConnection* serverSession();
 
     // Runs an INSERT, UPDATE or DELETE text; returns the affected row count.
     int execute(const QString& sql);
@@ -114,6 +119,8 @@ private:
 
     sqlite3* m_db = nullptr;
     std::unique_ptr<PgConnection> m_server;
+    QString m_conninfo;               // the server's, for a new session
+    bool m_serverTransaction = false; // a transaction begun on the server
     QString m_path;
     bool m_trusted = false;
     int m_openedVersion = 0;

@@ -194,7 +194,7 @@ void Recordset::readFromServer(const QString& sql)
     QString text = sql.trimmed();
     while (text.endsWith(QLatin1Char(';')))
         text.chop(1);
-    m_server = m_db->server()->select(WithImplicitOrder(text));
+    m_server = m_db->serverSession()->select(WithImplicitOrder(text));
     const int n = m_server->columns();
     // The server folds the names it was given to lower case: a name is
     // shown as the statement spells it ("exeName", not "exename").

@@ -96,6 +96,7 @@ private slots:
     void severalDesksAtOnce();
     void scratchTablesArePrivateToEachDesk();
     void twoDesksPrintingAtOnce();
+    void lostSessionIsOpenedAgain();
 
 private:
     QString info(const QString& database, const QString& extra = {}) const
@@ -481,6 +482,67 @@ void TestServer::twoDesksPrintingAtOnce()
         const QRegularExpressionMatch m = rounds.match(out);
         QVERIFY2(m.hasMatch() && m.captured(1).toInt() > 0, qPrintable(out));
     }
+}
+
+void TestServer::lostSessionIsOpenedAgain()
+{
+    data::Connection db;
+    db.openServer(info(QStringLiteral("office")));
+    data::PgConnection admin;
+    admin.openPlain(info(QStringLiteral("office")));
+    const auto endOtherSessions = [&] {
+        admin.executeNative(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM "
+                                           "pg_stat_activity WHERE datname = 'office' AND pid <> "
+                                           "pg_backend_pid()"));
+    };
+    const auto lost = [](const data::DbError& e) {
+        return e.description().contains(QLatin1String("connection to the database server was "
+                                                      "lost"));
+    };
+
+    // Outside a transaction: the statement that meets the loss says so; the
+    // next one runs on a new session, with its own scratch tables.
+    db.execute(QStringLiteral("INSERT INTO rptGraph (Name) VALUES ('old session')"));
+    endOtherSessions();
+    try {
+        db.execute(QStringLiteral("DELETE FROM mstService WHERE srNo = -1"));
+        QFAIL("the lost session went unnoticed");
+    } catch (const data::DbError& e) {
+        QVERIFY2(lost(e), qPrintable(e.description()));
+    }
+    QCOMPARE(Count(db, QStringLiteral("rptGraph")), 0);
+    db.execute(QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (71,'After','SR')"));
+    QCOMPARE(Number(db, QStringLiteral("SELECT COUNT(*) FROM mstService WHERE srNo=71")), 1);
+
+    // Inside a transaction: nothing of it is stored, not even by a caller
+    // that goes on after the error, and the commit is no success.
+    {
+        data::Transaction tx(db);
+        db.execute(
+            QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (72,'Lost','SR')"));
+        endOtherSessions();
+        try {
+            db.execute(
+                QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (73,'Lost','SR')"));
+            QFAIL("the lost session went unnoticed");
+        } catch (const data::DbError& e) {
+            QVERIFY2(lost(e), qPrintable(e.description()));
+        }
+        QVERIFY_THROWS_EXCEPTION(
+            data::DbError, db.execute(QStringLiteral("INSERT INTO mstService (srNo,Name,Type) "
+                                                     "VALUES (75,'Lost','SR')")));
+        QVERIFY_THROWS_EXCEPTION(data::DbError, tx.commit());
+    }
+    QVERIFY(!db.inTransaction());
+    {
+        data::Transaction tx(db);
+        db.execute(
+            QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (74,'Kept','SR')"));
+        tx.commit();
+    }
+    QCOMPARE(Number(db, QStringLiteral("SELECT COUNT(*) FROM mstService WHERE srNo IN (72,73,75)")),
+             0);
+    QCOMPARE(Number(db, QStringLiteral("SELECT COUNT(*) FROM mstService WHERE srNo=74")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestServer)
