@@ -423,7 +423,9 @@ void compareNonAsciiWithoutCase(std::vector<Token>& toks)
 // "YEAR(x)=N", standing as a condition of its own, also bounds x to the
 // dates of that year: an index on x (or on a column before it and x) then
 // reads one year instead of every row, and the result stays the same.
-void boundYearConditions(std::vector<Token>& toks)
+void extractDateParts(std::vector<Token>& toks);
+
+void boundYearConditions(std::vector<Token>& toks, const QDate& today, Engine engine)
 {
     const auto solid = [&](qsizetype i) { return i < qsizetype(toks.size()) ? &toks[i] : nullptr; };
     for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
@@ -479,9 +481,18 @@ void boundYearConditions(std::vector<Token>& toks)
         QString condition;
         for (qsizetype n = i; n <= number; ++n)
             condition += toks[n].text;
-        const auto first = [](int y) {
-            return QStringLiteral("'%1-01-01'").arg(y, 4, 10, QLatin1Char('0'));
+        const bool server = engine == Engine::PostgreSQL;
+        const auto first = [server](int y) {
+            return QStringLiteral("%1'%2-01-01'")
+                .arg(server ? QStringLiteral("DATE ") : QString())
+                .arg(y, 4, 10, QLatin1Char('0'));
         };
+        if (server) {
+            // The server has no YEAR(): the condition itself as rendered.
+            std::vector<Token> part = tokenize(condition, today, engine);
+            extractDateParts(part);
+            condition = join(part);
+        }
         const QString bounded = QStringLiteral("(%1 AND %2>=%3 AND %2<%4)")
                                     .arg(condition, name, first(year), first(year + 1));
         toks.erase(toks.begin() + i, toks.begin() + number + 1);
@@ -660,6 +671,7 @@ QString translateSql(const QString& sql, const QDate& today, Engine engine)
         std::vector<Token> toks = tokenize(sql, today, engine);
         endAtFirstStatement(toks);
         normaliseBetween(toks, engine);
+        boundYearConditions(toks, today, engine);
         extractDateParts(toks);
         compareTextWithoutCase(toks);
         return join(toks);
@@ -672,7 +684,7 @@ QString translateSql(const QString& sql, const QDate& today, Engine engine)
         return sql;
     std::vector<Token> toks = tokenize(sql, today, engine);
     normaliseBetween(toks, engine);
-    boundYearConditions(toks);
+    boundYearConditions(toks, today, engine);
     if (nonAscii)
         compareNonAsciiWithoutCase(toks);
     return join(toks);

@@ -56,9 +56,23 @@ void TestDialectPg::translation_data()
                                        << "WHERE p BETWEEN SYMMETRIC 1 AND 2";
     QTest::newRow("month") << "WHERE MONTH(ER.enqDate)=3"
                            << "WHERE CAST(EXTRACT(MONTH FROM ER.enqDate) AS integer)=3";
+    // A YEAR condition of its own is also bounded to the year's dates, so
+    // that a date index reads one year.
     QTest::newRow("year, any case, blank before (")
         << "WHERE year (enqDate) = 2024"
-        << "WHERE CAST(EXTRACT(YEAR FROM enqDate) AS integer) = 2024";
+        << "WHERE (CAST(EXTRACT(YEAR FROM enqDate) AS integer) = 2024 AND enqDate>=DATE "
+           "'2024-01-01' AND enqDate<DATE '2025-01-01')";
+    QTest::newRow("year of a qualified column, with more conditions")
+        << "WHERE ER.enqExeCode=5 AND YEAR(ER.enqDate)=2024 AND MONTH(ER.enqDate)=3"
+        << "WHERE ER.enqExeCode=5 AND (CAST(EXTRACT(YEAR FROM ER.enqDate) AS integer)=2024 AND "
+           "ER.enqDate>=DATE '2024-01-01' AND ER.enqDate<DATE '2025-01-01') AND "
+           "CAST(EXTRACT(MONTH FROM ER.enqDate) AS integer)=3";
+    QTest::newRow("year compared further is not bounded")
+        << "WHERE YEAR(d)=2024+1"
+        << "WHERE CAST(EXTRACT(YEAR FROM d) AS integer)=2024+1";
+    QTest::newRow("year selected is not bounded")
+        << "SELECT YEAR(d) FROM t"
+        << "SELECT CAST(EXTRACT(YEAR FROM d) AS integer) FROM t";
     QTest::newRow("day of a nested call")
         << "SELECT DAY(coalesce(a, (b))) FROM t"
         << "SELECT CAST(EXTRACT(DAY FROM coalesce(a, (b))) AS integer) FROM t";
