@@ -1,7 +1,9 @@
 #include "data/IndexPages.h"
 
 #include "data/Connection.h"
+#include "data/ImplicitOrder.h"
 #include "data/Recordset.h"
+#include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/SqlText.h"
 
@@ -67,8 +69,7 @@ IndexPages::IndexPages(Connection& db, const QString& sql, const QString& column
     static const QRegularExpression other(
         QStringLiteral("\\b(?:distinct|order|group|having|limit|union|join|from|select)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    // A server result is read whole; only the file engine is paged.
-    if (!db.isOpen() || db.server() || !plain.match(column).hasMatch())
+    if (!db.isOpen() || !plain.match(column).hasMatch())
         return;
     const QRegularExpressionMatch m = form.match(sql);
     if (!m.hasMatch())
@@ -78,6 +79,32 @@ IndexPages::IndexPages(Connection& db, const QString& sql, const QString& column
     if (other.match(columns).hasMatch() || other.match(where).hasMatch() ||
         columns.contains(QLatin1Char('(')) || where.contains(QLatin1Char('(')))
         return;
+    if (db.server()) {
+        // The server's index on the lower-case column and the row key.
+        const QString key = Schema::rowKey(table);
+        const QRegularExpression index(QStringLiteral("\\bON %1 \\(lower\\(%2\\), %3\\)")
+                                           .arg(QRegularExpression::escape(table),
+                                                QRegularExpression::escape(column),
+                                                QRegularExpression::escape(key)),
+                                       QRegularExpression::CaseInsensitiveOption);
+        bool indexed = false;
+        for (const QString& statement : Schema::postgresStatements())
+            indexed = indexed || (!key.isEmpty() && index.match(statement).hasMatch());
+        // And the whole query's rows come in that order (as the file gives
+        // them): the pages are then exactly its rows.
+        QString whole = sql.trimmed();
+        while (whole.endsWith(QLatin1Char(';')))
+            whole.chop(1);
+        const QString order = QStringLiteral(" ORDER BY lower(%1), %2").arg(column, key);
+        if (!indexed || WithImplicitOrder(whole).compare(whole + order, Qt::CaseInsensitive) != 0)
+            return;
+        m_select = QStringLiteral("SELECT %1, %2 AS %3 FROM %4").arg(columns, key, RowName, table);
+        m_where = where;
+        m_key = QStringLiteral("lower(%1)").arg(column);
+        m_rowid = key;
+        m_valid = true;
+        return;
+    }
     const QStringList plan = planOf(db.handle(), translateSql(sql));
     static const QRegularExpression scan(
         QStringLiteral("^SCAN (?:TABLE )?(\\w+)(?: AS \\w+)? USING (?:COVERING )?INDEX (\\w+)$"));
@@ -90,6 +117,7 @@ IndexPages::IndexPages(Connection& db, const QString& sql, const QString& column
     m_select = QStringLiteral("SELECT %1, %2.rowid AS %3 FROM %2").arg(columns, table, RowName);
     m_where = where;
     m_rowid = QStringLiteral("%1.rowid").arg(table);
+    m_key = column;
     m_valid = true;
 }
 
@@ -106,14 +134,17 @@ int IndexPages::next(int count, const std::function<void(const Recordset&)>& row
         return 0;
     // The seek, then from the last row read: its text and, among equal
     // texts, its row number.
+    // On a server the texts are compared in lower case, as its index is.
+    const auto text = [this](const QString& value) {
+        return m_key == m_column ? Quote(value) : QStringLiteral("lower(%1)").arg(Quote(value));
+    };
     QString at = m_started ? QStringLiteral("%1 >= %2 AND (%1 > %2 OR %3 > %4)")
-                                 .arg(m_column, Quote(m_lastText), m_rowid)
+                                 .arg(m_key, text(m_lastText), m_rowid)
                                  .arg(m_lastRow)
-                           : QStringLiteral("%1 >= %2").arg(m_column, Quote(m_from));
-    const QString sql =
-        m_select + QStringLiteral(" WHERE ") +
-        (m_where.isEmpty() ? at : QStringLiteral("(%1) AND %2").arg(m_where, at)) +
-        QStringLiteral(" ORDER BY %1, %2 LIMIT %3").arg(m_column, m_rowid).arg(count);
+                           : QStringLiteral("%1 >= %2").arg(m_key, text(m_from));
+    const QString sql = m_select + QStringLiteral(" WHERE ") +
+                        (m_where.isEmpty() ? at : QStringLiteral("(%1) AND %2").arg(m_where, at)) +
+                        QStringLiteral(" ORDER BY %1, %2 LIMIT %3").arg(m_key, m_rowid).arg(count);
     Recordset rs(sql, *m_db);
     int read = 0;
     for (; !rs.eof(); rs.moveNext()) {

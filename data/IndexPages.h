@@ -15,7 +15,9 @@ class Recordset;
 // The query must be of the form "SELECT columns FROM table [WHERE ...]"
 // and the engine must read it as one scan of an index led by the column;
 // then its rows come in the column's order (ties by row number), and the
-// pages give exactly those rows in that order. Otherwise isValid() is
+// pages give exactly those rows in that order. On a server the table must
+// have an index on the lower-case column and the row key, which then orders
+// the rows (as the server gives the whole query). Otherwise isValid() is
 // false and the caller reads the query as it stands.
 class IndexPages {
 public:
@@ -37,6 +39,7 @@ private:
     QString m_select; // "SELECT columns, rowid FROM table"
     QString m_where;  // the query's own condition, or empty
     QString m_column;
+    QString m_key;   // what the pages are ordered by: the column, or lower(column) on a server
     QString m_rowid; // the row number's result name
     // Where the next page starts: after (m_lastText, m_lastRow), or at
     // m_from when nothing was read since the seek.

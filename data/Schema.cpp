@@ -171,6 +171,8 @@ const QStringList& postgresIndexes()
             "CREATE INDEX ixExecutiveName ON mstExecutive (lower(exeName) text_pattern_ops)");
         s << QStringLiteral(
             "CREATE INDEX ixClientName ON mstClient (lower(cltName) text_pattern_ops)");
+        // The client pick-list reads its pages in this order.
+        s << QStringLiteral("CREATE INDEX ixClientNameCode ON mstClient (lower(cltName), cltCode)");
         s << QStringLiteral(
             "CREATE INDEX ixServiceName ON mstService (lower(Type), lower(Name) text_pattern_ops)");
         s << QStringLiteral(
@@ -212,6 +214,23 @@ const QStringList& postgresStatements()
     return all;
 }
 
+bool isTextInEveryTable(const QString& name)
+{
+    static const QSet<QString> notText = [] {
+        QSet<QString> set;
+        static const QRegularExpression def(QStringLiteral("^\\s*(\\w+) (\\w+)"),
+                                            QRegularExpression::MultilineOption);
+        for (const QString& table : tables())
+            for (auto it = def.globalMatch(table); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                if (m.captured(2) != QLatin1String("TEXT"))
+                    set.insert(m.captured(1).toLower());
+            }
+        return set;
+    }();
+    return isTextColumn(name) && !notText.contains(name.toLower());
+}
+
 QString spelledColumn(const QString& table, const QString& name)
 {
     // "table.column" and "column", in lower case.
@@ -233,6 +252,17 @@ QString spelledColumn(const QString& table, const QString& name)
     }();
     const QString lower = name.toLower();
     return columns.value(table.toLower() + QLatin1Char('.') + lower, columns.value(lower, name));
+}
+
+QString rowKey(const QString& table)
+{
+    static const QRegularExpression head(QStringLiteral("^CREATE TABLE (\\w+)"));
+    static const QRegularExpression key(QStringLiteral("^\\s*(\\w+) INTEGER PRIMARY KEY"),
+                                        QRegularExpression::MultilineOption);
+    for (const QString& statement : tables())
+        if (head.match(statement).captured(1).compare(table, Qt::CaseInsensitive) == 0)
+            return key.match(statement).captured(1);
+    return {};
 }
 
 const QStringList& scratchTables()

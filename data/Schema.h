@@ -34,10 +34,15 @@ bool isTextColumn(const QString& name);
 // The first version's statements, as the tool wrote them before versions
 // were recorded: for tests of the upgrade.
 QStringList firstVersionStatements();
+// True when every table that has a column of this name declares it TEXT
+// ("Month" is text in one table and a number in others: false).
+bool isTextInEveryTable(const QString& name);
 // A column's name as the table spells it ("exeName" for "exename"), as
 // the first table that has it spells it when the table is not one of the
 // program's, or the name as given when no table has it.
 QString spelledColumn(const QString& table, const QString& name);
+// The table's whole-number primary key column ("cltCode"), or empty.
+QString rowKey(const QString& table);
 // The tables the printout and the charts fill and read back within one
 // transaction: on a server each connection has its own.
 const QStringList& scratchTables();

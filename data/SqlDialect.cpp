@@ -546,8 +546,8 @@ void extractDateParts(std::vector<Token>& toks)
 }
 
 // Text columns and literals compared without regard to case (lower() on
-// both sides, which the indexes on lower(column) serve), and LIKE with
-// the dialect's wildcards.
+// both sides, which the indexes on lower(column) serve), for equality and
+// order alike, and LIKE with the dialect's wildcards.
 void compareTextWithoutCase(std::vector<Token>& toks)
 {
     for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
@@ -565,24 +565,35 @@ void compareTextWithoutCase(std::vector<Token>& toks)
         const qsizetype op = previousSolid(toks, i);
         qsizetype nameLast = -1;
         bool like = false;
+        bool ordering = false;
         if (op >= 0 && isKeyword(toks[op], "LIKE")) {
             like = true;
             nameLast = previousSolid(toks, op);
             if (nameLast >= 0 && isKeyword(toks[nameLast], "NOT"))
                 nameLast = previousSolid(toks, nameLast);
         } else if (isOther(toks, op, '=')) {
-            if (isOther(toks, op - 1, '<') || isOther(toks, op - 1, '>') ||
-                isOther(toks, op - 1, '='))
+            if (isOther(toks, op - 1, '='))
                 continue;
-            nameLast = previousSolid(toks, isOther(toks, op - 1, '!') ? op - 1 : op);
+            // =, and the two-character <=, >= and !=.
+            const bool pair = isOther(toks, op - 1, '<') || isOther(toks, op - 1, '>') ||
+                              isOther(toks, op - 1, '!');
+            ordering = isOther(toks, op - 1, '<') || isOther(toks, op - 1, '>');
+            nameLast = previousSolid(toks, pair ? op - 1 : op);
         } else if (isOther(toks, op, '>') && isOther(toks, op - 1, '<')) {
             nameLast = previousSolid(toks, op - 1);
+        } else if (isOther(toks, op, '<') || isOther(toks, op, '>')) {
+            // A text column ordered against a literal: as the file's NOCASE.
+            nameLast = previousSolid(toks, op);
+            ordering = true;
         } else {
             continue;
         }
         qsizetype nameFirst = -1;
-        const bool textColumn =
-            conditionName(toks, nameLast, &nameFirst) && Schema::isTextColumn(toks[nameLast].text);
+        // An order is only compared in lower case on a column that is text
+        // wherever it occurs: lower() of a number is an error on the server.
+        const bool textColumn = conditionName(toks, nameLast, &nameFirst) &&
+                                (ordering ? Schema::isTextInEveryTable(toks[nameLast].text)
+                                          : Schema::isTextColumn(toks[nameLast].text));
         if (like) {
             toks[i].text = Quote(standardLikePattern(literalText(toks[i].raw)));
             if (!textColumn) {
@@ -595,6 +606,57 @@ void compareTextWithoutCase(std::vector<Token>& toks)
         toks[nameFirst].text.prepend(QStringLiteral("lower("));
         toks[nameLast].text.append(QLatin1Char(')'));
         toks[i].text = QStringLiteral("lower(%1)").arg(toks[i].text);
+    }
+}
+
+// ORDER BY a text column: the file orders by its NOCASE collation, the
+// server by lower(column). (Not under DISTINCT, whose order may only name
+// what it selects.)
+void orderTextWithoutCase(std::vector<Token>& toks)
+{
+    for (const Token& t : toks)
+        if (isKeyword(t, "DISTINCT"))
+            return;
+    const qsizetype n = qsizetype(toks.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!isKeyword(toks[i], "ORDER"))
+            continue;
+        qsizetype k = nextSolid(toks, i + 1);
+        if (k >= n || !isKeyword(toks[k], "BY"))
+            continue;
+        // Each item: a (qualified) name standing alone, then ASC/DESC/NULLS.
+        int depth = 0;
+        qsizetype itemFirst = nextSolid(toks, k + 1);
+        while (itemFirst < n) {
+            qsizetype last = itemFirst;
+            bool name = toks[itemFirst].kind == Tok::Word;
+            while (name && last + 2 < n && isOther(toks, last + 1, '.') &&
+                   toks[last + 2].kind == Tok::Word)
+                last += 2;
+            qsizetype after = nextSolid(toks, last + 1);
+            const bool ends = after >= n || isOther(toks, after, ',') ||
+                              isOther(toks, after, ')') || isKeyword(toks[after], "ASC") ||
+                              isKeyword(toks[after], "DESC") || isKeyword(toks[after], "NULLS") ||
+                              isKeyword(toks[after], "LIMIT") || isKeyword(toks[after], "OFFSET");
+            if (name && ends && Schema::isTextInEveryTable(toks[last].text)) {
+                toks[itemFirst].text.prepend(QStringLiteral("lower("));
+                toks[last].text.append(QLatin1Char(')'));
+            }
+            // On to the next item of this ORDER BY, if any.
+            qsizetype j = last + 1;
+            for (; j < n; ++j) {
+                if (isOther(toks, j, '('))
+                    ++depth;
+                else if (isOther(toks, j, ')') && depth-- == 0)
+                    break;
+                else if (depth == 0 && (isOther(toks, j, ',') || isKeyword(toks[j], "LIMIT") ||
+                                        isKeyword(toks[j], "OFFSET")))
+                    break;
+            }
+            if (j >= n || !isOther(toks, j, ','))
+                break;
+            itemFirst = nextSolid(toks, j + 1);
+        }
     }
 }
 
@@ -674,6 +736,7 @@ QString translateSql(const QString& sql, const QDate& today, Engine engine)
         boundYearConditions(toks, today, engine);
         extractDateParts(toks);
         compareTextWithoutCase(toks);
+        orderTextWithoutCase(toks);
         return join(toks);
     }
     // Fast path: nothing to translate.

@@ -70,6 +70,25 @@ void TestDialectPg::translation_data()
     QTest::newRow("year compared further is not bounded")
         << "WHERE YEAR(d)=2024+1"
         << "WHERE CAST(EXTRACT(YEAR FROM d) AS integer)=2024+1";
+    QTest::newRow("text ordered against a literal")
+        << "WHERE cltName >= 'a' AND cltName<'M' AND exeName<='z' AND cltCode > 3"
+        << "WHERE lower(cltName) >= lower('a') AND lower(cltName)<lower('M') AND "
+           "lower(exeName)<=lower('z') AND cltCode > 3";
+    // The file orders a text column without regard to case.
+    QTest::newRow("order by a text column")
+        << "SELECT * FROM mstExecutive WHERE exeCode>1 ORDER BY exeName DESC, exeCode"
+        << "SELECT * FROM mstExecutive WHERE exeCode>1 ORDER BY lower(exeName) DESC, exeCode";
+    QTest::newRow("order by a qualified text column in a sub-query")
+        << "SELECT * FROM (SELECT C.cltName FROM mstClient C ORDER BY C.cltName LIMIT 3) d "
+           "ORDER BY 1"
+        << "SELECT * FROM (SELECT C.cltName FROM mstClient C ORDER BY lower(C.cltName) LIMIT 3) "
+           "d ORDER BY 1";
+    QTest::newRow("order by an expression is left alone")
+        << "SELECT cltName FROM mstClient ORDER BY lower(cltName), cltCode"
+        << "SELECT cltName FROM mstClient ORDER BY lower(cltName), cltCode";
+    QTest::newRow("order under distinct is left alone")
+        << "SELECT DISTINCT cltCity FROM mstClient ORDER BY cltCity"
+        << "SELECT DISTINCT cltCity FROM mstClient ORDER BY cltCity";
     QTest::newRow("year selected is not bounded")
         << "SELECT YEAR(d) FROM t"
         << "SELECT CAST(EXTRACT(YEAR FROM d) AS integer) FROM t";
@@ -95,8 +114,14 @@ void TestDialectPg::translation_data()
         << "UPDATE mstClient SET cltName='Öz', cltCity='X' WHERE lower(cltName)=lower('öz')";
     QTest::newRow("literal inside an expression") << "WHERE exeName = 'a' || exeUID"
                                                   << "WHERE exeName = 'a' || exeUID";
-    QTest::newRow("ordering comparison untouched") << "WHERE exeName >= 'M'"
-                                                   << "WHERE exeName >= 'M'";
+    // The file compares a text column's order without regard to case too.
+    QTest::newRow("ordering comparison") << "WHERE exeName >= 'M'"
+                                         << "WHERE lower(exeName) >= lower('M')";
+    QTest::newRow("ordering comparison of a number column") << "WHERE exeCode >= '3'"
+                                                            << "WHERE exeCode >= '3'";
+    QTest::newRow("order by a name that is a number in some table")
+        << "SELECT Month FROM rptTarget ORDER BY Month"
+        << "SELECT Month FROM rptTarget ORDER BY Month";
     QTest::newRow("like") << "WHERE cltName LIKE 'ab*'"
                           << "WHERE lower(cltName) LIKE lower('ab%')";
     QTest::newRow("not like") << "WHERE cltName NOT LIKE '?b'"
