@@ -408,6 +408,25 @@ void Connection::openServer(const QString& conninfo)
     startServerSession();
 }
 
+namespace {
+
+// The table an INSERT, UPDATE or DELETE writes is not a scratch table (or
+// cannot be told).
+bool writesSharedTable(const QString& sql)
+{
+    static const QRegularExpression target(
+        QStringLiteral("^\\s*(?:insert\\s+into|update|delete\\s+from|delete)\\s+([A-Za-z_]\\w*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression verb(QStringLiteral("^\\s*(?:insert|update|delete)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!verb.match(sql).hasMatch())
+        return false;
+    const QRegularExpressionMatch m = target.match(sql);
+    return !m.hasMatch() || !Schema::scratchTables().contains(m.captured(1), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 PgConnection* Connection::serverSession()
 {
     if (m_server && !m_server->isOpen()) {
@@ -458,6 +477,7 @@ void Connection::close()
     m_server.reset();
     m_conninfo.clear();
     m_serverTransaction = false;
+    m_writeLocked = false;
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -491,8 +511,15 @@ void Connection::raiseError(const QString& what) const
 
 int Connection::execute(const QString& sql)
 {
-    if (m_server)
+    if (m_server) {
+        // A transaction for the scratch tables that writes a shared one
+        // after all takes the write lock first.
+        if (m_serverTransaction && !m_writeLocked && writesSharedTable(sql)) {
+            serverSession()->lockWrites();
+            m_writeLocked = true;
+        }
         return serverSession()->execute(sql);
+    }
     Recordset rs(sql, *this);
     rs.close();
     return sqlite3_changes(m_db);
@@ -602,11 +629,15 @@ QString Connection::integrityCheck()
     return lines.join(QLatin1Char('\n'));
 }
 
-void Connection::beginTrans()
+void Connection::beginTrans(Writes writes)
 {
     if (m_server) {
-        serverSession()->beginWrite();
+        if (writes == Writes::Shared)
+            serverSession()->beginWrite();
+        else
+            serverSession()->beginTrans();
         m_serverTransaction = true;
+        m_writeLocked = writes == Writes::Shared;
     } else
         executeNative(QStringLiteral("BEGIN IMMEDIATE"));
 }
@@ -615,6 +646,7 @@ void Connection::commitTrans()
 {
     if (m_server) {
         m_serverTransaction = false;
+        m_writeLocked = false;
         if (!m_server->isOpen())
             throw DbError(QStringLiteral("The connection to the database server was lost; the "
                                          "server has undone the changes of this transaction. "
@@ -628,6 +660,7 @@ void Connection::rollbackTrans()
 {
     if (m_server) {
         m_serverTransaction = false;
+        m_writeLocked = false;
         m_server->rollbackTrans();
     } else if (inTransaction())
         executeNative(QStringLiteral("ROLLBACK"));

@@ -13,6 +13,11 @@ namespace data {
 
 class PgConnection;
 
+// What a transaction writes. Scratch: only the tables the printout and the
+// charts fill (Schema::scratchTables()), which on a server belong to the
+// connection alone, so that it need not wait for other desks' saves.
+enum class Writes { Shared, Scratch };
+
 // The database connection: one encrypted database file, opened once, or a
 // database on a PostgreSQL server (openServer); the statements, results and
 // transactions are the same for both.
@@ -75,8 +80,10 @@ public:
 
     // The write lock is taken at once: BEGIN IMMEDIATE on a file; on a
     // server a lock every program's write transaction takes, so that two
-    // desks write one after the other as two programs on one file do.
-    void beginTrans();
+    // desks write one after the other as two programs on one file do. A
+    // transaction for the scratch tables alone does not take it on a server
+    // (until it writes another table after all).
+    void beginTrans(Writes writes = Writes::Shared);
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const;
@@ -121,6 +128,7 @@ private:
     std::unique_ptr<PgConnection> m_server;
     QString m_conninfo;               // the server's, for a new session
     bool m_serverTransaction = false; // a transaction begun on the server
+    bool m_writeLocked = false;       // and holding the write lock
     QString m_path;
     bool m_trusted = false;
     int m_openedVersion = 0;
@@ -133,7 +141,10 @@ private:
 // Rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Connection& db) : m_db(db) { m_db.beginTrans(); }
+    explicit Transaction(Connection& db, Writes writes = Writes::Shared) : m_db(db)
+    {
+        m_db.beginTrans(writes);
+    }
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

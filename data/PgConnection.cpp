@@ -486,9 +486,7 @@ void PgConnection::beginWrite()
 {
     executeNative(QStringLiteral("BEGIN"));
     try {
-        // A transaction-level advisory lock: released by COMMIT or ROLLBACK,
-        // and by the server when the connection is lost.
-        executeNative(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriteLockKey));
+        lockWrites();
     } catch (...) {
         try {
             rollbackTrans();
@@ -496,6 +494,13 @@ void PgConnection::beginWrite()
         }
         throw;
     }
+}
+
+void PgConnection::lockWrites()
+{
+    // A transaction-level advisory lock: released by COMMIT or ROLLBACK,
+    // and by the server when the connection is lost.
+    executeNative(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(WriteLockKey));
 }
 
 QString PgConnection::displayName() const

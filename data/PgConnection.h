@@ -122,6 +122,8 @@ public:
     // (held to its end): one desk's save waits for another's, and each
     // statement after the lock sees everything committed before it.
     void beginWrite();
+    // The lock of beginWrite, taken inside a transaction already begun.
+    void lockWrites();
     // A transaction that met an error is rolled back by the server at
     // COMMIT: that is reported as a DbError, not as success.
     void commitTrans();

@@ -97,6 +97,7 @@ private slots:
     void scratchTablesArePrivateToEachDesk();
     void twoDesksPrintingAtOnce();
     void lostSessionIsOpenedAgain();
+    void chartsDoNotWaitForAnotherDesksSave();
 
 private:
     QString info(const QString& database, const QString& extra = {}) const
@@ -543,6 +544,36 @@ void TestServer::lostSessionIsOpenedAgain()
     QCOMPARE(Number(db, QStringLiteral("SELECT COUNT(*) FROM mstService WHERE srNo IN (72,73,75)")),
              0);
     QCOMPARE(Number(db, QStringLiteral("SELECT COUNT(*) FROM mstService WHERE srNo=74")), 1);
+}
+
+void TestServer::chartsDoNotWaitForAnotherDesksSave()
+{
+    data::Connection saving, charting;
+    saving.openServer(info(QStringLiteral("office")));
+    charting.openServer(info(QStringLiteral("office")));
+    // A wait for the other desk's lock ends in an error instead of forever.
+    charting.executeNative(QStringLiteral("SET lock_timeout = 1500"));
+    data::Transaction save(saving); // holds the write lock
+    saving.execute(
+        QStringLiteral("INSERT INTO mstService (srNo,Name,Type) VALUES (81,'Held','SR')"));
+    {
+        data::Transaction chart(charting, data::Writes::Scratch);
+        charting.execute(QStringLiteral("DELETE FROM rptGraph"));
+        charting.execute(QStringLiteral("INSERT INTO rptGraph (Name,Pending) VALUES ('mine',3)"));
+        QCOMPARE(Count(charting, QStringLiteral("rptGraph")), 1);
+        chart.commit();
+    }
+    // A scratch transaction that writes a shared table after all waits for
+    // the lock like any save.
+    {
+        data::Transaction chart(charting, data::Writes::Scratch);
+        QVERIFY_THROWS_EXCEPTION(
+            data::DbError, charting.execute(QStringLiteral(
+                               "INSERT INTO mstService (srNo,Name,Type) VALUES (82,'Un','SR')")));
+    }
+    save.commit();
+    QCOMPARE(Number(charting, QStringLiteral("SELECT COUNT(*) FROM mstService WHERE srNo=81")), 1);
+    QCOMPARE(Number(charting, QStringLiteral("SELECT COUNT(*) FROM mstService WHERE srNo=82")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestServer)

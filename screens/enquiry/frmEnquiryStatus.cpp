@@ -260,7 +260,7 @@ void frmEnquiryStatus::PrintEnquiryStatus()
         const BusyCursor busy;
         // The scratch table is emptied and refilled as a whole: a failure
         // leaves the previous printout's rows.
-        data::Transaction tx(modAdmin::DbConnection);
+        data::Transaction tx(modAdmin::DbConnection, data::Writes::Scratch);
         modAdmin::DbConnection.execute(QStringLiteral("DELETE FROM rptEnquiryStatus"));
         data::Recordset rs(sql, modAdmin::DbConnection);
         if (!rs.eof()) {
