@@ -425,15 +425,20 @@ bool writesSharedTable(const QString& sql)
     return !m.hasMatch() || !Schema::scratchTables().contains(m.captured(1), Qt::CaseInsensitive);
 }
 
+// The server ended the session of a transaction: it has rolled it back.
+[[noreturn]] void throwTransactionLost()
+{
+    throw DbError(QStringLiteral("The connection to the database server was lost; the server "
+                                 "has undone the changes of this transaction. Try again."));
+}
+
 } // namespace
 
 PgConnection* Connection::serverSession()
 {
     if (m_server && !m_server->isOpen()) {
         if (m_serverTransaction)
-            throw DbError(QStringLiteral("The connection to the database server was lost; the "
-                                         "server has undone the changes of this transaction. "
-                                         "Try again."));
+            throwTransactionLost();
         m_server->open(m_conninfo);
         startServerSession();
     }
@@ -648,9 +653,7 @@ void Connection::commitTrans()
         m_serverTransaction = false;
         m_writeLocked = false;
         if (!m_server->isOpen())
-            throw DbError(QStringLiteral("The connection to the database server was lost; the "
-                                         "server has undone the changes of this transaction. "
-                                         "Try again."));
+            throwTransactionLost();
         m_server->commitTrans();
     } else
         executeNative(QStringLiteral("COMMIT"));

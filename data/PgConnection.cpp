@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Schema.h"
+#include "data/ServerSettings.h"
 #include "data/SqlDialect.h"
 #include "data/SqlText.h"
 
@@ -96,26 +97,10 @@ QVariant fieldValue(const PGresult* r, int row, int column)
 // parameters, for a connection that failed; never the password.
 QString describeTarget(const QString& conninfo)
 {
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
-    if (!options) {
-        const QString message = error ? QString::fromUtf8(error).simplified() : QString();
-        PQfreemem(error);
-        throw DbError(
-            QStringLiteral("The database server settings cannot be read: %1").arg(message));
-    }
-    QString host, port, database;
-    for (const PQconninfoOption* o = options; o->keyword; ++o) {
-        const QString value = o->val ? QString::fromUtf8(o->val) : QString();
-        if (qstrcmp(o->keyword, "host") == 0 ||
-            (qstrcmp(o->keyword, "hostaddr") == 0 && host.isEmpty()))
-            host = value;
-        else if (qstrcmp(o->keyword, "port") == 0)
-            port = value;
-        else if (qstrcmp(o->keyword, "dbname") == 0)
-            database = value;
-    }
-    PQconninfoFree(options);
+    const QHash<QByteArray, QString> given =
+        ServerSettings::parameters(conninfo, QStringLiteral("The database server settings"));
+    const QString host = given.value("host", given.value("hostaddr"));
+    const QString port = given.value("port"), database = given.value("dbname");
     QString text = host.isEmpty() ? QStringLiteral("database server on this machine")
                                   : QStringLiteral("database server '%1'").arg(host);
     if (!port.isEmpty())
@@ -402,10 +387,8 @@ PgRows PgConnection::query(const QString& sql)
 {
     const std::unique_ptr<PgResult> result = select(sql);
     PgRows rows;
-    for (int c = 0; c < result->columns(); ++c) {
+    for (int c = 0; c < result->columns(); ++c)
         rows.columns << result->columnName(c);
-        rows.dateColumns << result->isDate(c);
-    }
     rows.rows.reserve(result->rows());
     for (int row = 0; row < result->rows(); ++row) {
         QVariantList values;

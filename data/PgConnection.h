@@ -32,7 +32,6 @@ private:
 // bool for booleans, QDate for dates and QString for everything else.
 struct PgRows {
     QStringList columns;
-    QList<bool> dateColumns; // a column of the server's date type
     QList<QVariantList> rows;
 
     qsizetype size() const { return rows.size(); }

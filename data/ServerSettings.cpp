@@ -20,36 +20,31 @@ bool isLocalHost(const QString& host)
 
 } // namespace
 
-QString checked(const QString& conninfo, const QString& source)
+QHash<QByteArray, QString> parameters(const QString& conninfo, const QString& source)
 {
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
     if (!options) {
         const QString message = error ? QString::fromUtf8(error).simplified() : QString();
         PQfreemem(error);
-        throw DbError(
-            QStringLiteral("%1 cannot be read as connection settings: %2").arg(source, message));
+        throw DbError(QStringLiteral("%1 cannot be read: %2").arg(source, message));
     }
-    QString sslMode, database;
-    QStringList hosts;
-    bool password = false, service = false;
-    for (const PQconninfoOption* o = options; o->keyword; ++o) {
-        if (!o->val)
-            continue;
-        const QString value = QString::fromUtf8(o->val);
-        const QByteArray key(o->keyword);
-        if (key == "password")
-            password = true;
-        else if (key == "service")
-            service = true;
-        else if (key == "sslmode")
-            sslMode = value;
-        else if (key == "dbname")
-            database = value;
-        else if (key == "host" || key == "hostaddr")
-            hosts += value.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    }
+    QHash<QByteArray, QString> given;
+    for (const PQconninfoOption* o = options; o->keyword; ++o)
+        if (o->val)
+            given.insert(QByteArray(o->keyword), QString::fromUtf8(o->val));
     PQconninfoFree(options);
+    return given;
+}
+
+QString checked(const QString& conninfo, const QString& source)
+{
+    const QHash<QByteArray, QString> given = parameters(conninfo, source);
+    const bool password = given.contains("password"), service = given.contains("service");
+    const QString sslMode = given.value("sslmode"), database = given.value("dbname");
+    QStringList hosts;
+    for (const char* key : {"host", "hostaddr"})
+        hosts += given.value(key).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
     if (password)
         throw DbError(QStringLiteral("%1 holds a password. Remove it: the program takes the "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 namespace data {
@@ -24,6 +26,11 @@ inline QString ServerFileName()
 // The parameters of a server file, checked (see checked()); a file that
 // cannot be read raises a DbError naming it.
 QString readFile(const QString& path);
+
+// The parameters given in a libpq connection text, by keyword ("host",
+// "dbname"); a text libpq cannot read raises a DbError beginning with
+// source ("The server file '...' cannot be read: ...").
+QHash<QByteArray, QString> parameters(const QString& conninfo, const QString& source);
 
 // Checks connection parameters and returns them as the program uses them.
 // A DbError says what is wrong when they hold a password or a service name,

@@ -331,6 +331,19 @@ bool isOther(const std::vector<Token>& toks, qsizetype i, char c)
            toks[i].text == QLatin1Char(c);
 }
 
+// The literal at i is the whole right operand of its comparison: nothing
+// that binds tighter follows, and no collation or escape of its own.
+bool wholeRightOperand(const std::vector<Token>& toks, qsizetype i)
+{
+    const qsizetype after = nextSolid(toks, i + 1);
+    if (after >= qsizetype(toks.size()))
+        return true;
+    const Token& t = toks[after];
+    if (isKeyword(t, "COLLATE") || isKeyword(t, "ESCAPE"))
+        return false;
+    return !(t.kind == Tok::Other && QStringLiteral("|+-*/%&<>=!.:[^").contains(t.text));
+}
+
 // The index range that holds every text equal to the literal without
 // regard to case: such a text has the literal's ASCII prefix (in any case)
 // and then a non-ASCII letter, so it sorts under NOCASE at or after the
@@ -390,16 +403,8 @@ void compareNonAsciiWithoutCase(std::vector<Token>& toks)
         }
         if (!comparison)
             continue;
-        // The literal must be the whole right operand: nothing that binds
-        // tighter follows, and no collation of its own.
-        const qsizetype after = nextSolid(toks, i + 1);
-        if (after < qsizetype(toks.size())) {
-            const Token& t = toks[after];
-            if (isKeyword(t, "COLLATE") || isKeyword(t, "ESCAPE"))
-                continue;
-            if (t.kind == Tok::Other && QStringLiteral("|+-*/%&<>=!.").contains(t.text))
-                continue;
-        }
+        if (!wholeRightOperand(toks, i))
+            continue;
         toks[i].text += QStringLiteral(" COLLATE UNOCASE");
         if (!equality)
             continue;
@@ -553,15 +558,8 @@ void compareTextWithoutCase(std::vector<Token>& toks)
     for (qsizetype i = 0; i < qsizetype(toks.size()); ++i) {
         if (toks[i].kind != Tok::String)
             continue;
-        // The literal must be the whole right operand.
-        const qsizetype after = nextSolid(toks, i + 1);
-        if (after < qsizetype(toks.size())) {
-            const Token& t = toks[after];
-            if (isKeyword(t, "COLLATE") || isKeyword(t, "ESCAPE"))
-                continue;
-            if (t.kind == Tok::Other && QStringLiteral("|+-*/%&<>=!.:[^").contains(t.text))
-                continue;
-        }
+        if (!wholeRightOperand(toks, i))
+            continue;
         const qsizetype op = previousSolid(toks, i);
         qsizetype nameLast = -1;
         bool like = false;

@@ -343,13 +343,10 @@ void TestUiPickList::databaseFailureIsReported()
 void TestUiPickList::keystrokeOverManyClientsIsFast()
 {
     // 20,000 clients; the first row matches "a", so every row is listed.
-    m_db->db().executeNative(
-        QStringLiteral(
-            "WITH RECURSIVE n(x) AS (SELECT 10 UNION ALL SELECT x + 1 FROM n WHERE x < 20009) "
-            "INSERT INTO mstClient (cltCode,cltName,cltPhone,cltMobile,cltAddress,cltCity) "
-            "SELECT x, char(65 + (x * 7) % 26) || 'lient ' || x, '', '', '', '' FROM n")
-            .replace(QStringLiteral("char("),
-                     m_db->db().server() ? QStringLiteral("chr(") : QStringLiteral("char(")));
+    m_db->execFiller(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 10 UNION ALL SELECT x + 1 FROM n WHERE x < 20009) "
+        "INSERT INTO mstClient (cltCode,cltName,cltPhone,cltMobile,cltAddress,cltCity) "
+        "SELECT x, char(65 + (x * 7) % 26) || 'lient ' || x, '', '', '', '' FROM n"));
     m_db->exec(QStringLiteral("DELETE FROM mstClient WHERE cltCode < 10"));
     m_db->exec(QStringLiteral("UPDATE mstClient SET cltName='Aardvark' WHERE cltCode=10"));
     Window w(m_db->db());

@@ -92,20 +92,8 @@ private Q_SLOTS:
     void keystrokeOverManyClientsIsFast();
 
 private:
-    QString Native(const char* sql) const;
-
     std::unique_ptr<TestDb> m_db;
 };
-
-// A generator's text for the engine the test runs on: a server calls
-// SQLite's char() chr().
-QString TestUiPickListPages::Native(const char* sql) const
-{
-    QString text = QString::fromLatin1(sql);
-    if (m_db->db().server())
-        text.replace(QStringLiteral("char("), QStringLiteral("chr("));
-    return text;
-}
 
 void TestUiPickListPages::init()
 {
@@ -113,12 +101,12 @@ void TestUiPickListPages::init()
     // 3,000 names in no order of code: mixed case, names equal but for case
     // (the order among them is by code), quotes, a name that is the prefix
     // of others, names beginning with digits and blanks.
-    m_db->db().executeNative(
-        Native("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
-               "INSERT INTO mstClient (cltCode,cltName,cltPhone,cltMobile,cltAddress,cltCity) "
-               "SELECT x, CASE x % 5 WHEN 0 THEN upper(char(65 + (x * 7) % 26)) ELSE "
-               "lower(char(65 + (x * 7) % 26)) END || 'lient ' || ((x * 37) % 400), "
-               "'', '', '', '' FROM n"));
+    m_db->execFiller(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+        "INSERT INTO mstClient (cltCode,cltName,cltPhone,cltMobile,cltAddress,cltCity) "
+        "SELECT x, CASE x % 5 WHEN 0 THEN upper(char(65 + (x * 7) % 26)) ELSE "
+        "lower(char(65 + (x * 7) % 26)) END || 'lient ' || ((x * 37) % 400), "
+        "'', '', '', '' FROM n"));
     m_db->exec(QStringLiteral("INSERT INTO mstClient (cltCode,cltName) VALUES "
                               "(3001,'O''Brien Agencies'),(3002,'o''brien agencies'),"
                               "(3003,'Mehta'),(3004,'Mehta Sons'),(3005,'3M India'),"
@@ -239,7 +227,7 @@ void TestUiPickListPages::downArrowAndChoiceBeyondThePage()
 void TestUiPickListPages::keystrokeOverManyClientsIsFast()
 {
     // 100,000 clients more; each keystroke reads a page, not every name.
-    m_db->db().executeNative(Native(
+    m_db->execFiller(QStringLiteral(
         "WITH RECURSIVE n(x) AS (SELECT 10001 UNION ALL SELECT x + 1 FROM n WHERE x < 110000) "
         "INSERT INTO mstClient (cltCode,cltName,cltPhone,cltMobile,cltAddress,cltCity) "
         "SELECT x, 'A' || char(65 + (x * 7) % 26) || 'lient ' || x, '', '', '', '' FROM n"));

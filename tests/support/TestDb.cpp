@@ -97,3 +97,11 @@ void TestDb::allowInserts(const QString& table, const std::source_location& wher
                 .arg(table, db().server() ? QStringLiteral(" ON ") + table : QString()));
     });
 }
+
+void TestDb::execFiller(const QString& sql, const std::source_location& where)
+{
+    QString text = sql;
+    if (db().server())
+        text.replace(QStringLiteral("char("), QStringLiteral("chr("));
+    FailOnDbError(where, [&] { db().executeNative(text); });
+}

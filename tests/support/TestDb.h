@@ -54,6 +54,10 @@ public:
                    const std::source_location& where = std::source_location::current());
     int count(const QString& sql,
               const std::source_location& where = std::source_location::current());
+    // Runs native text that fills a fixture, written for the file engine:
+    // on a server, SQLite's char() is its chr().
+    void execFiller(const QString& sql,
+                    const std::source_location& where = std::source_location::current());
     // Makes the database refuse every insert into the table (those that
     // meet the condition on NEW, when one is given) with the message, as
     // a failing disk or a broken constraint would: a trigger on either
