@@ -111,7 +111,9 @@ void Run(frmSalesPipeLine* w, const QString& month, const QString& executive = {
         QVERIFY(w->cmdOK->hasFocus());
         QTest::keyClick(w->cmdOK, Qt::Key_Return);
     } else {
-        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        // No sales person in the firm's pipeline: Enter goes on to OK.
+        QVERIFY(w->cmdOK->hasFocus());
+        QTest::keyClick(w->cmdOK, Qt::Key_Return);
     }
 }
 

@@ -71,7 +71,7 @@ private Q_SLOTS:
     void enterWithProperCaseChangesOnlyWhenDifferent();
     void enterAdvanceFromEveryKindOfControl();
     void enterOnButtonOnlyFocusesItThenSecondEnterPresses();
-    void focusMoveToHiddenControlDoesNothing();
+    void enterPastHiddenControlGoesToTheNextShown();
     void sideEffectRunsOnCharacterKeysOnly();
     void onEnterRunsBeforeFocusMove();
     void noDefaultButton();
@@ -222,17 +222,23 @@ void TestUiKeys::enterOnButtonOnlyFocusesItThenSecondEnterPresses()
     QCOMPARE(clicked.count(), 1);
 }
 
-void TestUiKeys::focusMoveToHiddenControlDoesNothing()
+void TestUiKeys::enterPastHiddenControlGoesToTheNextShown()
 {
     Window w;
     AttachKeyHandling(w.txtA, KeyFilter::None, w.txtB);
     QVERIFY(w.show());
+    // Hidden: not part of the window as shown; Enter goes on in tab order.
     w.txtB->hide();
     w.txtA->setFocus();
     QTest::keyClick(w.txtA, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w.txtA);
+    QCOMPARE(QApplication::focusWidget(), w.cbo);
     w.txtB->show();
-    QCOMPARE(QApplication::focusWidget(), w.txtA); // no delayed jump either
+    QCOMPARE(QApplication::focusWidget(), w.cbo); // no delayed jump either
+    // Disabled: its turn is kept, and the focus stays where it is.
+    w.txtB->setEnabled(false);
+    w.txtA->setFocus();
+    QTest::keyClick(w.txtA, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.txtA);
 }
 
 void TestUiKeys::sideEffectRunsOnCharacterKeysOnly()

@@ -99,6 +99,26 @@ bool KeyHandler::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+namespace {
+
+// Where Enter goes: next, or when next is hidden (not part of the window as
+// it is shown, such as the sales person of the firm's pipeline) the first
+// shown control after it in the tab order. A disabled next keeps its turn:
+// the focus then stays where it is.
+QWidget* ShownFrom(QWidget* next)
+{
+    QWidget* const window = next->window();
+    if (next->isVisible() || !window->isVisible())
+        return next;
+    for (QWidget* w = next->nextInFocusChain(); w && w != next; w = w->nextInFocusChain())
+        if (w->window() == window && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return next;
+}
+
+} // namespace
+
 void KeyHandler::enter()
 {
     // Hold what is needed: onEnter may close and delete the window.
@@ -109,7 +129,7 @@ void KeyHandler::enter()
     if (onEnter)
         onEnter();
     if (next)
-        MoveFocusTo(next);
+        MoveFocusTo(ShownFrom(next));
 }
 
 KeyHandler* AttachKeyHandling(QLineEdit* field, KeyFilter filter, QWidget* next, bool properCase,
